@@ -1,0 +1,131 @@
+// INI documents: lookups that ignore letter case, edits that keep the rest of the file.
+#include "options/ini_file.h"
+
+#include "common/text_file.h"
+#include "common/text_format.h"
+
+#include <system_error>
+
+namespace quenlor {
+namespace {
+
+// The name of a "[Name]" line, blanks trimmed; nullopt for any other line.
+std::optional<std::string> sectionName(std::string_view line) {
+    const std::string trimmed = Trim(line);
+    if (trimmed.empty() || trimmed.front() != '[') {
+        return std::nullopt;
+    }
+    const auto close = trimmed.find(']');
+    return Trim(
+        std::string_view(trimmed).substr(1, close == std::string::npos ? std::string::npos : close - 1));
+}
+
+// The key of a "key=value" line; nullopt for comments and lines without "=".
+std::optional<std::string> keyName(std::string_view line) {
+    const std::string trimmed = Trim(line);
+    const auto equals = trimmed.find('=');
+    if (trimmed.empty() || trimmed.front() == ';' || equals == std::string::npos) {
+        return std::nullopt;
+    }
+    return Trim(std::string_view(trimmed).substr(0, equals));
+}
+
+// A line break inside a value would turn the rest of it into lines of their own.
+std::string singleLine(std::string_view text) {
+    std::string line(text);
+    for (char& c : line) {
+        if (c == '\r' || c == '\n') {
+            c = ' ';
+        }
+    }
+    return line;
+}
+
+} // namespace
+
+std::optional<IniFile> IniFile::Load(const std::filesystem::path& path, std::string* error) {
+    std::error_code ec;
+    const auto status = std::filesystem::status(path, ec);
+    if (status.type() == std::filesystem::file_type::not_found) {
+        return IniFile();
+    }
+    if (ec || std::filesystem::is_directory(status)) {
+        if (error != nullptr) {
+            *error = "Cannot read " + path.string() + ": " +
+                     (ec ? ec.message() : std::string("it is a folder, not a file"));
+        }
+        return std::nullopt;
+    }
+    auto text = ReadTextFile(path, error);
+    if (!text) {
+        return std::nullopt;
+    }
+    return IniFile(std::move(text->lines));
+}
+
+std::optional<std::string> IniFile::Value(std::string_view section, std::string_view key) const {
+    const auto range = findSection(section);
+    if (!range) {
+        return std::nullopt;
+    }
+    const auto index = findKey(*range, key);
+    if (!index) {
+        return std::nullopt;
+    }
+    const std::string& line = lines_[*index];
+    return Trim(std::string_view(line).substr(line.find('=') + 1));
+}
+
+void IniFile::SetValue(std::string_view section, std::string_view key, std::string_view value) {
+    const std::string entry = singleLine(key) + "=" + singleLine(value);
+    const auto range = findSection(section);
+    if (!range) {
+        lines_.push_back("[" + singleLine(section) + "]");
+        lines_.push_back(entry);
+        return;
+    }
+    if (const auto index = findKey(*range, key)) {
+        // The key keeps the spelling it has in the file.
+        lines_[*index] = *keyName(lines_[*index]) + "=" + singleLine(value);
+        return;
+    }
+    // After the section's last non-blank line, so blank lines that part sections stay between them.
+    std::size_t insertAt = range->header + 1;
+    for (std::size_t i = range->header + 1; i < range->end; ++i) {
+        if (!Trim(lines_[i]).empty()) {
+            insertAt = i + 1;
+        }
+    }
+    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(insertAt), entry);
+}
+
+Status IniFile::Save(const std::filesystem::path& path) const {
+    return WriteFileAtomically(path, JoinLinesCrLf(lines_));
+}
+
+std::optional<IniFile::Range> IniFile::findSection(std::string_view section) const {
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+        const auto name = sectionName(lines_[i]);
+        if (!name || !EqualsIgnoreCase(*name, section)) {
+            continue;
+        }
+        std::size_t end = i + 1;
+        while (end < lines_.size() && !sectionName(lines_[end])) {
+            ++end;
+        }
+        return Range{i, end};
+    }
+    return std::nullopt;
+}
+
+std::optional<std::size_t> IniFile::findKey(const Range& range, std::string_view key) const {
+    for (std::size_t i = range.header + 1; i < range.end; ++i) {
+        const auto name = keyName(lines_[i]);
+        if (name && EqualsIgnoreCase(*name, key)) {
+            return i;
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace quenlor
