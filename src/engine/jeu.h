@@ -1,0 +1,121 @@
+// The game: everything that describes one match of one variant, the shared operations that lay
+// and take back dominoes, and the nine operations every variant implements.
+//
+// The game never draws and never waits: the main loop calls it once per tick, and it reports
+// every visible change through the view, which it always looks up through the view holder.
+#pragma once
+
+#include "common/status.h"
+#include "engine/domino.h"
+#include "engine/joueur.h"
+#include "engine/paquet.h"
+#include "engine/vue_jeu.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quenlor {
+
+class ListeOptions;
+
+// One entry of the move history.
+struct CoupRecord {
+    int moveNumber = 0;             // length of the history right after this record was appended
+    int seat = 0;                   // the game's currentSeat when the record was made
+    std::optional<DominoJoue> move; // none in the empty records that pad the history
+    double time = 0;
+    std::vector<Extremite> ends; // copies of all ends right after the move
+    std::vector<int> scores;     // every seat's score right after the move
+};
+
+class Jeu {
+public:
+    // `options` is the program's options store; it outlives every game.
+    Jeu(VueHolder& view, const ListeOptions& options);
+    Jeu(const Jeu&) = delete; // the view holds live references into the game
+    Jeu& operator=(const Jeu&) = delete;
+    virtual ~Jeu();
+
+    // Operations every variant implements, in slot order.
+    virtual DominoJoue GetMove(int seat);
+    virtual DominoJoue ChooseMove(int seat);
+    virtual void ResetTableTalk();
+    virtual void NewMatch() {}
+    virtual void Deal() {}
+    virtual void StartRound(int starter) { (void)starter; }
+    virtual void PlayTurn(const std::optional<DominoJoue>& move) { (void)move; }
+    virtual void ClearTable() {}
+    virtual void CancelRound() {}
+
+    // Laying and taking back
+    void PlayDomino(DominoJoue move);
+    void RecordMove(const DominoJoue& move);
+    void UndoMove();
+    void ClearHistory() { moves.clear(); }
+
+    void SetMessage(const std::string& text) { message = text; }
+
+    // Play clock: brought up to date on every tick that plays, and when a pause begins.
+    void UpdatePlayTime();
+    void BeginPause();
+    void EndPause();
+
+    // Appends this match to the rule's statistics log. Web games write nothing. The returned
+    // status says whether the line reached the disk.
+    Status LogMatch();
+
+    VueJeu& View() const { return view.view(); }
+    ControlJeu& Controller() const { return *view.view().controller; }
+    const ListeOptions& Options() const { return options_; }
+
+    std::string ruleName;
+    VueHolder& view;
+    Paquet boneyard;
+    std::vector<Joueur> players; // index = seat; seat 1 is the local human
+    std::vector<DominoJoue> playedDominoes;
+    std::vector<Extremite> ends;
+    int playerCount = 0;
+    bool autoPlay = false;
+    int roundNumber = 0;
+    int currentSeat = 0;
+    bool roundStarted = false;
+    bool roundOver = false;
+    bool matchOver = false;
+    bool restartMatch = false;
+    std::vector<int> roundLosers;
+    std::vector<int> roundWinners;
+    std::vector<int> matchWinners;
+    std::vector<int> matchLosers;
+    int lastSeat = 0;
+    std::vector<bool> handVisible;
+    std::vector<bool> knocked;
+    std::string message;
+    int nextStarter = -1;
+    int roundStarter = 0;
+    int webPosition = 0;
+    int webGame = 0;
+    bool doublesInLine = false;
+    bool pendingSeen = false;
+    bool pendingFlag = false;
+    bool humanOpens = false;
+    bool knockedThisTurn = false;
+    double startTime = 0;
+    double playTime = 0;
+    double lastTick = 0;
+    bool paused = false;
+    int moveCount = 0; // dominoes laid since the game was created; not reset between rounds
+    bool abandoned = false;
+    std::vector<CoupRecord> moves;
+
+protected:
+    // Hides the seat's shown hand and shows it again from the current hand.
+    void RedrawHand(int seat);
+
+private:
+    void Publish();
+
+    const ListeOptions& options_;
+};
+
+} // namespace quenlor
