@@ -5,16 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
-
 namespace quenlor {
 namespace {
-
-std::string slurp(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 TEST(TextFileTest, AcceptsEveryLineEnd) {
     struct Case {
@@ -59,7 +51,7 @@ TEST(TextFileTest, AtomicWriteReplacesAndLeavesNoTemporary) {
     const auto path = dir.path() / "param.ini";
     ASSERT_TRUE(WriteFileAtomically(path, "old\r\n"));
     ASSERT_TRUE(WriteFileAtomically(path, JoinLinesCrLf({"new", "lines"})));
-    EXPECT_EQ(slurp(path), "new\r\nlines\r\n");
+    EXPECT_EQ(testing::ReadBytes(path), "new\r\nlines\r\n");
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "param.ini.tmp"));
 }
 
@@ -70,7 +62,7 @@ TEST(TextFileTest, FailedWriteKeepsTheOldFileAndSaysWhy) {
     const Status status = WriteFileAtomically(blocker / "save.gme", "x");
     EXPECT_FALSE(status);
     EXPECT_NE(status.message().find("save.gme"), std::string::npos);
-    EXPECT_EQ(slurp(blocker), "a regular file, not a folder");
+    EXPECT_EQ(testing::ReadBytes(blocker), "a regular file, not a folder");
 
     EXPECT_FALSE(AppendToFile(blocker / "log.sta", "x"));
 }

@@ -1,7 +1,7 @@
 // The INI document: lookups that ignore letter case and edits that keep everything else.
 #include "options/ini_file.h"
 
-#include "options/temp_folder.h"
+#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@ namespace quenlor {
 namespace {
 
 using testing::ReadBytes;
-using testing::TempFolder;
+using testing::TempDir;
 using testing::WriteBytes;
 using Lines = std::vector<std::string>;
 
@@ -117,7 +117,7 @@ TEST(IniFileTest, SetValueEditsInPlaceAndAppendsWhatIsMissing) {
 }
 
 TEST(IniFileTest, MissingFileIsAnEmptyDocumentAndAFolderIsAnError) {
-    const TempFolder folder;
+    const TempDir folder;
     const auto missing = IniFile::Load(folder.path() / "absent.ini");
     ASSERT_TRUE(missing.has_value());
     EXPECT_TRUE(missing->lines().empty());
@@ -128,7 +128,7 @@ TEST(IniFileTest, MissingFileIsAnEmptyDocumentAndAFolderIsAnError) {
 }
 
 TEST(IniFileTest, ReadsAWindowsFileAndWritesUtf8WithCrLf) {
-    const TempFolder folder;
+    const TempDir folder;
     const auto path = folder.path() / "made-on-windows.ini";
     WriteBytes(path, "[Alpha]\r\nname=Ren\xE9\rother=1\n[Beta]");
 

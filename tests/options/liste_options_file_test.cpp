@@ -1,7 +1,7 @@
 // param.ini as the options store reads and writes it: layout, value forms, other content, failures.
 #include "options/liste_options.h"
 
-#include "options/temp_folder.h"
+#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@ namespace quenlor {
 namespace {
 
 using testing::ReadBytes;
-using testing::TempFolder;
+using testing::TempDir;
 using testing::WriteBytes;
 using Lines = std::vector<std::string>;
 
@@ -36,12 +36,12 @@ Lines splitCrLf(const std::string& text) {
     return lines;
 }
 
-OptionsLoad loadFile(const TempFolder& folder, const std::string& content) {
+OptionsLoad loadFile(const TempDir& folder, const std::string& content) {
     WriteBytes(folder.path() / "param.ini", content);
     return ListeOptions::Load(folder.programDirectory() + "param.ini", folder.programDirectory());
 }
 
-Lines savedLines(const TempFolder& folder) {
+Lines savedLines(const TempDir& folder) {
     return splitCrLf(ReadBytes(folder.path() / "param.ini"));
 }
 
@@ -142,7 +142,7 @@ const Lines kReadDefaultFile = {
 };
 
 TEST(ListeOptionsFileTest, MissingFileGivesReadDefaultsAndIsWrittenComplete) {
-    const TempFolder folder;
+    const TempDir folder;
     const auto [options, readStatus, saveStatus] =
         ListeOptions::Load(folder.programDirectory() + "param.ini", folder.programDirectory());
     EXPECT_TRUE(readStatus.ok()) << readStatus.message();
@@ -225,7 +225,7 @@ TEST(ListeOptionsFileTest, StoredValuesLoadAndAreWrittenBackInTheirForms) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const TempFolder folder;
+        const TempDir folder;
         const std::string line = std::string(c.key) + "=" + c.stored;
         const auto [options, readStatus, saveStatus] =
             loadFile(folder, crLf({std::string("[") + c.section + "]", line}));
@@ -243,7 +243,7 @@ TEST(ListeOptionsFileTest, StoredValuesLoadAndAreWrittenBackInTheirForms) {
 }
 
 TEST(ListeOptionsFileTest, WindowsFileLoadsWithNamesInAnyCase) {
-    const TempFolder folder;
+    const TempDir folder;
     const auto [options, readStatus, saveStatus] = loadFile(
         folder, "[game options]\r\nPLAYER NAME=Ren\xE9\r\nrule = Fives \r\n[SOUND]\r\nmaster VOLUME=20\r\n");
     ASSERT_TRUE(saveStatus.ok()) << saveStatus.message();
@@ -263,7 +263,7 @@ TEST(ListeOptionsFileTest, WindowsFileLoadsWithNamesInAnyCase) {
 }
 
 TEST(ListeOptionsFileTest, SaveKeepsWhatOtherCodePutInTheFile) {
-    const TempFolder folder;
+    const TempDir folder;
     const Lines original = {
         "; written by hand", "[Game Options]",      "Rule=Fives", "Window layout=7", "",
         "[Editor]",          "Last file=table.thm",
@@ -298,7 +298,7 @@ TEST(ListeOptionsFileTest, SaveKeepsWhatOtherCodePutInTheFile) {
 }
 
 TEST(ListeOptionsFileTest, RelativePathAndFileNameInAnotherCaseAreFound) {
-    const TempFolder folder;
+    const TempDir folder;
     WriteBytes(folder.path() / "PARAM.INI", "[Game Options]\r\nRule=Fives\r\n");
     const auto loaded = ListeOptions::Load("param.ini", folder.programDirectory());
     ASSERT_TRUE(loaded.saveStatus.ok()) << loaded.saveStatus.message();
@@ -308,7 +308,7 @@ TEST(ListeOptionsFileTest, RelativePathAndFileNameInAnotherCaseAreFound) {
 }
 
 TEST(ListeOptionsFileTest, UnreadableFileGivesResetDefaultsAndNoSave) {
-    const TempFolder folder;
+    const TempDir folder;
     // A folder where the file should be cannot be read or replaced, not even by root.
     std::filesystem::create_directory(folder.path() / "param.ini");
     const auto [options, readStatus, saveStatus] =
@@ -354,7 +354,7 @@ TEST(ListeOptionsFileTest, WriteFailureIsReportedAndKeepsTheOldFile) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const TempFolder folder;
+        const TempDir folder;
         auto options = loadFile(folder, original).options;
         c.prepare(folder.path());
         const std::string before = ReadBytes(folder.path() / "param.ini");

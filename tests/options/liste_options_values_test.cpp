@@ -1,7 +1,7 @@
 // Values the store derives or puts in place itself: CPU delay, built-in defaults, camera presets.
 #include "options/liste_options.h"
 
-#include "options/temp_folder.h"
+#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -12,10 +12,10 @@
 namespace quenlor {
 namespace {
 
-using testing::TempFolder;
+using testing::TempDir;
 using testing::WriteBytes;
 
-ListeOptions loadReadDefaults(const TempFolder& folder) {
+ListeOptions loadReadDefaults(const TempDir& folder) {
     return ListeOptions::Load(folder.programDirectory() + "param.ini", folder.programDirectory()).options;
 }
 
@@ -33,7 +33,7 @@ TEST(ListeOptionsValuesTest, CpuDelayFollowsTheStoredSpeed) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.storedSpeed);
-        const TempFolder folder;
+        const TempDir folder;
         WriteBytes(folder.path() / "param.ini", std::string("[Game Options]\r\nCPU speed=") + c.storedSpeed);
         EXPECT_EQ(loadReadDefaults(folder).cpuDelay, c.cpuDelay);
     }
@@ -69,7 +69,7 @@ TEST(ListeOptionsValuesTest, ResetDefaultsDiffersFromReadDefaultsWhereIntended) 
         {"master volume", [](const ListeOptions& o) { return number(o.masterVolume); }, "750", "750"},
         {"cpu delay", [](const ListeOptions& o) { return number(o.cpuDelay); }, "22", "22"},
     };
-    const TempFolder folder;
+    const TempDir folder;
     const ListeOptions readDefaults = loadReadDefaults(folder);
     ListeOptions reset = readDefaults;
     reset.ResetDefaults();
@@ -207,7 +207,7 @@ TEST(ListeOptionsValuesTest, CameraIndexOutsideTheFourChangesNothing) {
 }
 
 TEST(ListeOptionsValuesTest, EveryStoredFieldSurvivesSaveAndLoad) {
-    const TempFolder folder;
+    const TempDir folder;
     ListeOptions saved = everyFieldChanged();
     saved.programDirectory = folder.programDirectory();
     saved.iniPath = folder.programDirectory() + "param.ini";
