@@ -20,6 +20,26 @@ void ControlJeu::ClearRemark() {
     remark.clear();
 }
 
+bool ControlJeu::MatchesSomeEnd(const Domino& domino, const std::vector<Extremite>& ends) {
+    if (!ends.empty() && ends.front().value == -1) {
+        return true;
+    }
+    for (const Extremite& end : ends) {
+        if (domino.Shows(end.value)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool ControlJeu::MatchesEnd(const Domino& domino, int endIndex, const std::vector<Extremite>& ends) {
+    if (endIndex < 0 || endIndex >= static_cast<int>(ends.size())) {
+        return false;
+    }
+    const int value = ends[static_cast<std::size_t>(endIndex)].value;
+    return value == -1 || domino.Shows(value);
+}
+
 void ControlJeu::Speak(const std::vector<Joueur>& players, int seat, int moment, int reaction) {
     speaker = seat;
     remark = players[static_cast<std::size_t>(seat)]
@@ -69,6 +89,28 @@ void ControlJeu::PickWinnerOrLoser(const std::vector<Joueur>& players, const std
     } else {
         PickFromRandomSeat(players, losers, loserMoment);
     }
+}
+
+void ControlJeu::PickRoundEndRemark(const std::vector<Joueur>& players, const std::vector<int>& roundWinners,
+                                    const std::vector<int>& roundLosers) {
+    PickWinnerOrLoser(players, roundWinners, roundLosers, static_cast<int>(Moment::RoundWinner),
+                      static_cast<int>(Moment::RoundLoser));
+}
+
+void ControlJeu::PickMatchEndRemark(const std::vector<Joueur>& players, const std::vector<int>& matchWinners,
+                                    const std::vector<int>& matchLosers) {
+    PickWinnerOrLoser(players, matchWinners, matchLosers, static_cast<int>(Moment::MatchWinner),
+                      static_cast<int>(Moment::MatchLoser));
+}
+
+void ControlJeu::PickSharedDefeatRemark(const std::vector<Joueur>& players, const std::vector<int>& matchWinners,
+                                        const std::vector<int>& matchLosers) {
+    (void)matchLosers;
+    if (matchWinners.empty()) {
+        return;
+    }
+    const int winner = matchWinners[static_cast<std::size_t>(Random(static_cast<int>(matchWinners.size())))];
+    PickSometimes(players, winner, static_cast<int>(Moment::SharedDefeatWinner), 1);
 }
 
 } // namespace quenlor

@@ -35,10 +35,24 @@ public:
     }
     virtual void ClearRemark();
 
+    // End of a round or match: 3/5 a random winner speaks, 2/5 a random loser.
+    void PickRoundEndRemark(const std::vector<Joueur>& players, const std::vector<int>& roundWinners,
+                            const std::vector<int>& roundLosers);
+    void PickMatchEndRemark(const std::vector<Joueur>& players, const std::vector<int>& matchWinners,
+                            const std::vector<int>& matchLosers);
+    // A match lost by several seats: a random winner speaks with probability n / (n + 1).
+    void PickSharedDefeatRemark(const std::vector<Joueur>& players, const std::vector<int>& matchWinners,
+                                const std::vector<int>& matchLosers);
+
     int speaker = 0;    // seat whose remark is pending; -1 none
     std::string remark; // voice file of that seat's player; an empty remark is never played
 
 protected:
+    // The Block game's legality, which most variants share: a domino may open an empty line
+    // (end 0 still at -1) or show the value of an end.
+    static bool MatchesSomeEnd(const Domino& domino, const std::vector<Extremite>& ends);
+    static bool MatchesEnd(const Domino& domino, int endIndex, const std::vector<Extremite>& ends);
+
     // The pickers' building blocks: each leaves the controller unchanged when the list of that
     // moment is empty.
 
@@ -52,11 +66,10 @@ protected:
     // The idle pickers' shape: 2/5 list 4 with Random(n + extraSecond), 3/5 list 3 with
     // Random(n + extraFirst), each from a random seat.
     void PickIdle(const std::vector<Joueur>& players, int extraFirst, int extraSecond);
-    // The end-of-round and end-of-match shape: 3/5 a random winner's list, 2/5 a random loser's.
-    void PickWinnerOrLoser(const std::vector<Joueur>& players, const std::vector<int>& winners,
-                           const std::vector<int>& losers, int winnerMoment, int loserMoment);
 
 private:
+    void PickWinnerOrLoser(const std::vector<Joueur>& players, const std::vector<int>& winners,
+                           const std::vector<int>& losers, int winnerMoment, int loserMoment);
     void Speak(const std::vector<Joueur>& players, int seat, int moment, int reaction);
 };
 

@@ -1,13 +1,18 @@
-// The Block game's controller: legal plays on two ends and its table talk.
+// The Block game, the reference variant: two to four seats, a double-six set, no drawing; play
+// until a seat goes out or nobody can play. Its steps are the pattern the other variants follow.
 #pragma once
 
 #include "engine/control_jeu.h"
+#include "engine/jeu.h"
+
+#include <deque>
+#include <string>
+#include <vector>
 
 namespace quenlor {
 
 class ControlJeu_bg : public ControlJeu {
 public:
-    // A domino may open an empty line, or show the value of some end.
     bool CanPlay(const Domino& domino, const std::vector<Extremite>& ends, const std::vector<bool>& knocked,
                  int seat) const override;
     bool CanPlayOnEnd(const Domino& domino, int endIndex, const std::vector<Extremite>& ends,
@@ -17,19 +22,73 @@ public:
     void PickOpeningRemark(const std::vector<Joueur>& players, int seat) override;
     // Rare chance remarks: + 400 and + 500 on the two idle lists.
     void PickIdleRemark(const std::vector<Joueur>& players) override;
-
     // A seat that plays or knocks speaks whenever its list has a sentence.
     void PickKnockRemark(const std::vector<Joueur>& players, int seat) override;
     void PickPlayRemark(const std::vector<Joueur>& players, int seat) override;
+};
 
-    // End of a round or match: 3/5 a random winner speaks, 2/5 a random loser.
-    void PickRoundEndRemark(const std::vector<Joueur>& players, const std::vector<int>& roundWinners,
-                            const std::vector<int>& roundLosers);
-    void PickMatchEndRemark(const std::vector<Joueur>& players, const std::vector<int>& matchWinners,
-                            const std::vector<int>& matchLosers);
-    // A match lost by several seats: a random winner speaks with probability n / (n + 1).
-    void PickSharedDefeatRemark(const std::vector<Joueur>& players, const std::vector<int>& matchWinners,
-                                const std::vector<int>& matchLosers);
+// What the block games differ in, in one table per variant.
+struct BlockRules {
+    std::string ruleName;
+    int setSize = 28;
+    int runLimit = 4;
+    // Seats the variant always plays with; 0 takes the "Number of players" option. A four-seat
+    // game dealt with fewer seats would never find its opening double and deal forever.
+    int seats = 0;
+};
+
+class Jeu_bg : public Jeu {
+public:
+    // Seats and players from the options: "Number of players", the four seat files, "Player
+    // name" and "Apply tactic".
+    Jeu_bg(VueHolder& view, const ListeOptions& options);
+
+    DominoJoue GetMove(int seat) override;
+    DominoJoue ChooseMove(int seat) override;
+    void NewMatch() override;
+    void Deal() override;
+    void StartRound(int starter) override;
+    void PlayTurn(const std::optional<DominoJoue>& move) override;
+    void ClearTable() override;
+    void CancelRound() override;
+
+    // The seat that plays after `seat`.
+    virtual int NextSeat(int seat) const;
+
+    // Whether the finished match reached the statistics log, for the window to report.
+    Status matchLogStatus = Status::Ok();
+
+    // Test hook: each deal takes the next of these as the boneyard's order instead of shuffling.
+    std::deque<std::vector<Domino>> scriptedDeals;
+
+protected:
+    // Web games create their players themselves and show no photos.
+    enum class Seating { Local, Web };
+    Jeu_bg(VueHolder& view, const ListeOptions& options, BlockRules rules,
+           std::unique_ptr<ControlJeu> controller, Seating seating = Seating::Local);
+
+    // Steps the block games share.
+    void CreateLocalPlayers();
+    void ShuffleOrScript();
+    void DealHands(int perSeat);
+    // Lays the highest double from 6-6 down among the first `searchDepth` dominoes of each hand.
+    // False when no seat holds one.
+    bool OpenWithHighestDouble(std::size_t searchDepth);
+    // Lays a seat's move and writes the "puts" message.
+    void LayMove(const DominoJoue& move);
+    // Lowest pip count wins a blocked game; ties share it.
+    void BlockedWinners();
+    void WentOut(int seat);
+    std::vector<int> OtherSeats(const std::vector<int>& seats) const;
+    void EndOfTurnTalk();
+
+    // Dominoes dealt per seat; 0 deals nothing and leaves the boneyard as it is (the server deals).
+    virtual int DealCount() const;
+    // Scores the finished round and sets who starts the next one.
+    virtual void ScoreRound();
+    virtual bool MatchTargetReached() const;
+
+    BlockRules rules_;
 };
 
 } // namespace quenlor
