@@ -11,6 +11,8 @@
 #include "engine/paquet.h"
 #include "engine/vue_jeu.h"
 
+#include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,6 +20,11 @@
 namespace quenlor {
 
 class ListeOptions;
+
+// Loads a player's profile and behaviour from its file for a rule; saved games use it to bring
+// the players back, and the player readers provide it.
+using ProfileLoader =
+    std::function<void(Joueur& player, const std::string& profilePath, const std::string& ruleName)>;
 
 // One entry of the move history.
 struct CoupRecord {
@@ -64,6 +71,12 @@ public:
     // Appends this match to the rule's statistics log. Web games write nothing. The returned
     // status says whether the line reached the disk.
     Status LogMatch();
+
+    // Saved games: the current round and the match scores, written through a temporary file.
+    Status SaveGame(const std::filesystem::path& path) const;
+    // Reads a file written by SaveGame into this game, which must be of the file's variant. A
+    // damaged file changes nothing and says why.
+    Status LoadGame(const std::filesystem::path& path, const ProfileLoader& loadProfile);
 
     VueJeu& View() const { return view.view(); }
     ControlJeu& Controller() const { return *view.view().controller; }

@@ -187,20 +187,24 @@ bool Jeu_bg::OpenWithHighestDouble(std::size_t searchDepth) {
     return false;
 }
 
+void Jeu_bg::BeginRound() {
+    ++roundNumber;
+    pendingFlag = false;
+    roundWinners.clear();
+    roundLosers.clear();
+    Randomize();
+    ResetTableTalk();
+    View().pickedIndex = -1;
+    ClearHistory();
+    std::fill(knocked.begin(), knocked.end(), false);
+    View().RefreshScores();
+    message.clear();
+}
+
 void Jeu_bg::StartRound(int starter) {
     // A deal without a double is dealt again; a loop rather than recursion keeps the stack flat.
     for (;;) {
-        ++roundNumber;
-        pendingFlag = false;
-        roundWinners.clear();
-        roundLosers.clear();
-        Randomize();
-        ResetTableTalk();
-        View().pickedIndex = -1;
-        ClearHistory();
-        std::fill(knocked.begin(), knocked.end(), false);
-        View().RefreshScores();
-        message.clear();
+        BeginRound();
         if (roundStarted) {
             break;
         }

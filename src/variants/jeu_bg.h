@@ -68,6 +68,9 @@ protected:
            std::unique_ptr<ControlJeu> controller, Seating seating = Seating::Local);
 
     // Steps the block games share.
+    // The first steps of every round: count it, reseed, forget the last round's table talk,
+    // history and knocks.
+    void BeginRound();
     void CreateLocalPlayers();
     void ShuffleOrScript();
     void DealHands(int perSeat);

@@ -59,17 +59,7 @@ int Jeu_mbg::NextSeat(int seat) const {
 
 void Jeu_mbg::StartRound(int starter) {
     for (;;) {
-        ++roundNumber;
-        pendingFlag = false;
-        roundWinners.clear();
-        roundLosers.clear();
-        Randomize();
-        ResetTableTalk();
-        View().pickedIndex = -1;
-        ClearHistory();
-        std::fill(knocked.begin(), knocked.end(), false);
-        View().RefreshScores();
-        message.clear();
+        BeginRound();
         if (roundStarted) {
             break;
         }
