@@ -19,6 +19,8 @@ const std::string& Tr(const std::string& english) {
     return it == texts.end() || it->second.empty() ? english : it->second;
 }
 
-void SetInterfaceTexts(std::map<std::string, std::string, std::less<>> texts) { table() = std::move(texts); }
+void SetInterfaceTexts(std::map<std::string, std::string, std::less<>> texts) {
+    table() = std::move(texts);
+}
 
 } // namespace quenlor

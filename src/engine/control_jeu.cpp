@@ -103,7 +103,8 @@ void ControlJeu::PickMatchEndRemark(const std::vector<Joueur>& players, const st
                       static_cast<int>(Moment::MatchLoser));
 }
 
-void ControlJeu::PickSharedDefeatRemark(const std::vector<Joueur>& players, const std::vector<int>& matchWinners,
+void ControlJeu::PickSharedDefeatRemark(const std::vector<Joueur>& players,
+                                        const std::vector<int>& matchWinners,
                                         const std::vector<int>& matchLosers) {
     (void)matchLosers;
     if (matchWinners.empty()) {
