@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <fcntl.h>
 #include <fstream>
 #include <iterator>
@@ -137,6 +138,14 @@ TextFile SplitTextLines(std::string_view bytes) {
 }
 
 std::optional<TextFile> ReadTextFile(const std::filesystem::path& path, std::string* error) {
+    // Streams throw when asked to read a folder; a folder is simply not a text file.
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        if (error != nullptr) {
+            *error = "Cannot read " + path.string() + ": it is a folder";
+        }
+        return std::nullopt;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         if (error != nullptr) {
@@ -144,7 +153,12 @@ std::optional<TextFile> ReadTextFile(const std::filesystem::path& path, std::str
         }
         return std::nullopt;
     }
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string bytes;
+    try {
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    } catch (const std::exception&) {
+        in.setstate(std::ios::badbit);
+    }
     if (in.bad()) {
         if (error != nullptr) {
             *error = describeErrno("Cannot read", path);

@@ -74,9 +74,10 @@ std::string FormatReal(double value) {
     if (!std::isfinite(value)) {
         return "0";
     }
+    // to_chars ignores the C library's locale, which a GUI toolkit may set to a decimal comma.
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.15G", value);
-    return buffer;
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15);
+    return std::string(buffer, result.ptr);
 }
 
 std::optional<double> ParseReal(std::string_view text) {
@@ -113,11 +114,12 @@ std::string FormatDateTime23(double value) {
     if (!std::isfinite(value)) {
         value = 0;
     }
-    char mantissa[64];
-    std::snprintf(mantissa, sizeof mantissa, "%.14E", std::fabs(value));
-    // mantissa is "d.ddddddddddddddE+xx"; widen the exponent to four digits.
-    std::string s = mantissa;
-    const auto e = s.find('E');
+    char buffer[64];
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::scientific, 14);
+    // "d.ddddddddddddddE+xx" with the exponent widened to four digits.
+    const std::string s(buffer, result.ptr);
+    const auto e = s.find('e');
     const char sign = s[e + 1];
     const int exponent = std::atoi(s.c_str() + e + 2);
     char tail[16];

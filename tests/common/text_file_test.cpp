@@ -79,6 +79,9 @@ TEST(TextFileTest, AppendCreatesThenAppends) {
     std::string error;
     EXPECT_FALSE(ReadTextFile(dir.path() / "missing", &error));
     EXPECT_FALSE(error.empty());
+    error.clear();
+    EXPECT_FALSE(ReadTextFile(dir.path(), &error)); // a folder where a file was expected
+    EXPECT_FALSE(error.empty());
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -86,6 +87,19 @@ TEST(TextFormatTest, RealsWriteWithPointAndReadEitherSeparator) {
     // Fifteen significant digits survive a round trip.
     const double third = 1.0 / 3.0;
     EXPECT_NEAR(*ParseReal(FormatReal(third)), third, 1e-15);
+}
+
+TEST(TextFormatTest, WritingIgnoresADecimalCommaLocale) {
+    // A GUI toolkit sets the C library's locale from the user's settings at start-up.
+    const std::string saved = std::setlocale(LC_NUMERIC, nullptr);
+    if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") == nullptr) {
+        GTEST_SKIP() << "no decimal-comma locale installed";
+    }
+    const std::string real = FormatReal(0.375);
+    const std::string time = FormatDateTime23(39425.875);
+    std::setlocale(LC_NUMERIC, saved.c_str());
+    EXPECT_EQ(real, "0.375");
+    EXPECT_EQ(time, " 3.94258750000000E+0004");
 }
 
 TEST(TextFormatTest, DateTimeTakesTwentyThreeCharacters) {
