@@ -77,6 +77,8 @@ public:
     // Reads a file written by SaveGame into this game, which must be of the file's variant. A
     // damaged file changes nothing and says why.
     Status LoadGame(const std::filesystem::path& path, const ProfileLoader& loadProfile);
+    // Restores what a variant keeps beside the saved fields from the loaded position.
+    virtual void RestoreAfterLoad() {}
 
     VueJeu& View() const { return view.view(); }
     ControlJeu& Controller() const { return *view.view().controller; }

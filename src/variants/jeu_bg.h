@@ -85,6 +85,26 @@ protected:
     std::vector<int> OtherSeats(const std::vector<int>& seats) const;
     void EndOfTurnTalk();
 
+    // Steps of the variants that draw, score fives or open spinners (shared_steps.cpp).
+    // A seat that cannot play draws one domino while the boneyard holds at least
+    // `minimumInBoneyard`; otherwise it knocks for good. True when it drew.
+    bool DrawOrKnock(int seat, std::size_t minimumInBoneyard);
+    // Appends the two cross ends of a spinner on end `endIndex`, placed around its double.
+    void AddSpinnerArms(int endIndex);
+    // The fives total: every end's value, twice after a double; `skipNotCounted` leaves out
+    // the arms nothing has been laid on yet.
+    int EndsTotal(bool skipNotCounted) const;
+    // Pips rounded to the nearest multiple of five (3 and 4 round up).
+    static int RoundedToFive(int pips);
+    // The seats with the lowest roundPoints win (ties kept); the others lose.
+    void LowestRoundPointsWinners();
+    // Ends the match once the round is over and the target is reached: the highest scores win
+    // (ties kept), the others lose, and the match goes into the statistics log.
+    void CloseMatchAtTarget();
+    // Points won after a domino was laid must reach that move's history record, or taking back
+    // a later move would restore the scores without them.
+    void RecordScoresOfLastMove();
+
     // Dominoes dealt per seat; 0 deals nothing and leaves the boneyard as it is (the server deals).
     virtual int DealCount() const;
     // Scores the finished round and sets who starts the next one.

@@ -111,6 +111,14 @@ DominoJoue Jeu_mbg::GetMove(int seat) {
     return move;
 }
 
+void Jeu_mbg::RestoreAfterLoad() {
+    restartMatch = EverySeatHasWon();
+}
+
+bool Jeu_mbg::EverySeatHasWon() const {
+    return std::all_of(players.begin(), players.end(), [](const Joueur& p) { return p.score > 0; });
+}
+
 void Jeu_mbg::DecideBlockedGame() {
     roundWinners.clear();
     roundLosers.clear();
@@ -194,7 +202,7 @@ void Jeu_mbg::PlayTurn(const std::optional<DominoJoue>& received) {
         DecideMatch();
     }
     EndOfTurnTalk();
-    restartMatch = std::all_of(players.begin(), players.end(), [](const Joueur& p) { return p.score > 0; });
+    restartMatch = EverySeatHasWon();
     View().RefreshScores();
     pendingSeen = wasPending && !pendingFlag;
 }

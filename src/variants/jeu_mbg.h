@@ -28,6 +28,8 @@ public:
     // A move received from the server is played instead of asking the seat.
     void PlayTurn(const std::optional<DominoJoue>& received) override;
     int NextSeat(int seat) const override;
+    // The restart flag is not saved; it follows from the scores, as after every turn.
+    void RestoreAfterLoad() override;
 
     // The web session that sends the local moves; none in a local game.
     WebSender* sender = nullptr;
@@ -40,6 +42,7 @@ private:
     int DealCount() const override;
     void ScoreRound() override {}
     void DecideBlockedGame();
+    bool EverySeatHasWon() const;
     void DecideMatch();
 };
 

@@ -4,7 +4,6 @@
 #include "engine/saved_game.h"
 #include "options/liste_options.h"
 #include "players/joueur_profile.h"
-#include "variants/jeu_mbg.h"
 #include "variants/variant_table.h"
 
 #include <algorithm>
@@ -102,12 +101,7 @@ OpenedGame OpenSavedGame(const std::filesystem::path& file, VueHolder& view, Lis
         options.numberOfPlayers = previousCount;
         return failure(loaded.message());
     }
-    // Not in the file: the Martinican game starts a new match once every seat has won a round,
-    // and it decides that after every turn from the scores, which the file does hold.
-    if (dynamic_cast<const Jeu_mbg*>(game.get()) != nullptr) {
-        game->restartMatch = std::all_of(game->players.begin(), game->players.end(),
-                                         [](const Joueur& p) { return p.score > 0; });
-    }
+    game->RestoreAfterLoad();
     showPosition(*game);
     game->roundStarted = true;
     options.rule = game->ruleName;
