@@ -20,8 +20,8 @@ struct Objet3D {
     double turn = 0; // degrees, applied in this order
     double pitch = 0;
     double roll = 0;
-    double scale = 1.0; // percent, the same on all three axes
-    WinColor color = 0; // emissive colour
+    double scale = 1.0;  // percent, the same on all three axes
+    WinColor color = 0;  // emissive colour
     std::string texture; // picture path; empty for none
 };
 
