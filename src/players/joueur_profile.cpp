@@ -145,7 +145,7 @@ std::vector<std::string> upperCaseSorted(std::vector<std::string> names) {
 
 // Desktop trash
 
-// The home trash of the freedesktop.org trash specification; empty when there is none. A
+// The home trash in the freedesktop.org layout; empty when there is none. A
 // relative XDG_DATA_HOME is invalid and ignored, as the XDG base directory rules require.
 std::filesystem::path homeTrash() {
     if (const char* dataHome = std::getenv("XDG_DATA_HOME"); dataHome != nullptr && dataHome[0] == '/') {

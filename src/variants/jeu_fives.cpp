@@ -86,6 +86,9 @@ void Jeu_fives::ScoreFives(int seat) {
         Joueur& player = players[static_cast<std::size_t>(seat)];
         player.score += total;
         player.roundPoints += total;
+        // The move's history record was made before these points; an undo of a later move
+        // must return to the score with them.
+        RecordScoresOfLastMove();
     }
 }
 

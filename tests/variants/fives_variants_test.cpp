@@ -23,7 +23,7 @@ namespace {
 
 using testing::DeckFor;
 
-// What each variant should do, written out from the Part's table rather than read from the code.
+// What each variant should do, written out from its rules rather than read from the code.
 template <typename Game>
 struct Expected;
 
@@ -128,7 +128,7 @@ protected:
         return count;
     }
 
-    // The fives total of the table as the Part defines it.
+    // The fives total of the table as the rules define it.
     int EndsTotal() {
         int total = 0;
         for (const Extremite& e : this->game->ends) {
@@ -541,6 +541,18 @@ TEST_F(MugginsTest, TheFirstDominoScoresBothEnds) {
         EXPECT_EQ(seat(1).roundPoints, c.points) << what;
         EXPECT_EQ(game->currentSeat, 0);
     }
+}
+
+TEST_F(MugginsTest, TakingBackAMoveKeepsThePointsOfTheOnesBefore) {
+    Start(2);
+    seat(1).hand = {Domino(6, 4), Domino(4, 1), Domino(0, 0)};
+    HumanLays(0, 0); // ends 6 and 4: 10 points
+    ASSERT_EQ(seat(1).score, 10);
+    HumanLays(0, 1); // 4-1 on the 4: ends 6 and 1, nothing
+    ASSERT_EQ(seat(1).score, 10);
+    game->UndoMove();
+    EXPECT_EQ(game->playedDominoes.size(), 1u);
+    EXPECT_EQ(seat(1).score, 10);
 }
 
 TEST_F(MugginsTest, TwoSeatsPlayTo250) {
