@@ -1,0 +1,148 @@
+// Frame rate of the 3D view on the software renderer: the fullest table (Cuban block game, four
+// seats, double-nine, every hand face up and a long line) against the empty room.
+//
+// Run by hand from the build folder, under Xvfb with Mesa's software OpenGL:
+//   xvfb-run -a -s "-screen 0 1280x1024x24" ./quenlor-view-fps [--frames N] [--data DIR] [--size WxH]
+//       [--theme "Standard Theme.thm"]
+// It prints, per window size, the frames per second of both scenes (wall clock, the best of
+// three runs, as other load on the machine only lowers them), the processor time per frame of all
+// the process's threads (the software renderer's included; steadier on a shared machine), their
+// ratio and the number of parts in the scene.
+#include "table_position.h"
+#include "view/scene/viewer_setup.h"
+
+#include <osg/NodeVisitor>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using namespace quenlor;
+namespace fs = std::filesystem;
+
+// Counts the drawables that a frame draws (screen items included).
+class DrawableCounter : public osg::NodeVisitor {
+public:
+    DrawableCounter() : osg::NodeVisitor(TRAVERSE_ALL_CHILDREN) {}
+    void apply(osg::Drawable& drawable) override {
+        (void)drawable;
+        ++count;
+    }
+    int count = 0;
+};
+
+constexpr int kRuns = 3;
+
+struct Measure {
+    double fps = 0;
+    double cpuMsPerFrame = 0; // all threads of the process, the renderer's included
+    int drawables = 0;
+};
+
+double processCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+Measure measure(const TablePosition& position, int frames) {
+    Table table(position);
+    if (!table.status()) {
+        std::fprintf(stderr, "%s\n", table.status().message().c_str());
+        return {};
+    }
+    scene::OffscreenViewer viewer(table.view().Scene(), position.width, position.height);
+    if (!viewer.Error().empty()) {
+        std::fprintf(stderr, "%s\n", viewer.Error().c_str());
+        return {};
+    }
+    // Warm-up: textures, fonts and buffers are made on the first frames.
+    for (int i = 0; i < 10; ++i) {
+        viewer.Frame();
+        table.view().RefreshLayout();
+    }
+    // Best of a few runs: other work on a shared machine only ever slows a run down.
+    Measure best;
+    for (int run = 0; run < kRuns; ++run) {
+        const auto start = std::chrono::steady_clock::now();
+        const double cpuStart = processCpuSeconds();
+        for (int i = 0; i < frames; ++i) {
+            viewer.Frame();
+            table.view().RefreshLayout();
+        }
+        const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+        const double cpu = 1000 * (processCpuSeconds() - cpuStart) / frames;
+        best.fps = std::max(best.fps, frames / elapsed.count());
+        best.cpuMsPerFrame = run == 0 ? cpu : std::min(best.cpuMsPerFrame, cpu);
+    }
+    DrawableCounter counter;
+    table.view().Scene().TopNode()->accept(counter);
+    best.drawables = counter.count;
+    return best;
+}
+
+fs::path programFolder(const char* argv0) {
+    std::error_code ec;
+    const fs::path self = fs::read_symlink("/proc/self/exe", ec);
+    return ec ? fs::absolute(argv0, ec).parent_path() : self.parent_path();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    int frames = 300;
+    fs::path data = programFolder(argv[0]);
+    std::vector<std::pair<int, int>> sizes;
+    std::string theme;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        if (std::strcmp(argv[i], "--frames") == 0) {
+            frames = std::max(1, std::atoi(argv[i + 1]));
+        } else if (std::strcmp(argv[i], "--data") == 0) {
+            data = argv[i + 1];
+        } else if (std::strcmp(argv[i], "--theme") == 0) {
+            theme = argv[i + 1];
+        } else if (std::strcmp(argv[i], "--size") == 0) {
+            int w = 0;
+            int h = 0;
+            if (std::sscanf(argv[i + 1], "%dx%d", &w, &h) == 2 && w > 0 && h > 0) {
+                sizes.emplace_back(w, h);
+            }
+        }
+    }
+    if (sizes.empty()) {
+        sizes = {{800, 600}, {1280, 720}};
+    }
+    std::printf("%-10s %-12s %10s %14s %10s\n", "size", "scene", "fps", "cpu ms/frame", "parts");
+    for (const auto& [width, height] : sizes) {
+        TablePosition full;
+        full.dataFolder = data;
+        full.themeFile = theme;
+        full.rule = "Cuban block game";
+        full.players = 4;
+        full.seed = 7;
+        full.turns = 24;
+        full.allHandsUp = true;
+        full.width = width;
+        full.height = height;
+        TablePosition empty = full;
+        empty.emptyRoom = true;
+        const Measure table = measure(full, frames);
+        const Measure room = measure(empty, frames);
+        const std::string size = std::to_string(width) + "x" + std::to_string(height);
+        std::printf("%-10s %-12s %10.1f %14.2f %10d\n", size.c_str(), "full table", table.fps,
+                    table.cpuMsPerFrame, table.drawables);
+        std::printf("%-10s %-12s %10.1f %14.2f %10d\n", size.c_str(), "empty room", room.fps,
+                    room.cpuMsPerFrame, room.drawables);
+        std::printf("%-10s %-12s %10.2f\n", size.c_str(), "ratio", room.fps > 0 ? table.fps / room.fps : 0.0);
+    }
+    return 0;
+}

@@ -1,0 +1,208 @@
+// The 3D view's dominoes: the line of play on the table, the hands of every seat with seat 1's
+// hand floating before the camera, the highlight of playable dominoes, and the drop markers.
+#include "view/scene/names.h"
+#include "view/vue_jeu_3d.h"
+
+#include <charconv>
+
+namespace quenlor {
+namespace {
+
+constexpr int kHumanSeat = 1;
+// The longest hand a seat can hold, which bounds the renumbering walk.
+constexpr int kMaxHandIndex = 28;
+// Standing hands of the other seats: distance from the table centre, first place, spacing.
+constexpr double kSeatDistance = 1.7;
+constexpr double kHandStart = -0.455;
+// Pixels between the bottom edge and the middle of seat 1's hand; its distance below the camera.
+constexpr int kHandAboveBottom = 65;
+constexpr double kHandBelowCamera = 0.3;
+// Seat 1's hand leans back from the camera by this much.
+constexpr double kHandLean = 45;
+
+std::string handName(int seat, int index) {
+    return "dominoEnMain_" + std::to_string(seat) + "_" + std::to_string(index);
+}
+
+std::string tableName(int number) {
+    return "dominoATerre_" + std::to_string(number);
+}
+
+std::string markerName(int end) {
+    return "rect_" + std::to_string(end);
+}
+
+} // namespace
+
+// Line of play
+
+void VueJeu_3D::PutOnTable(const Domino& domino, int number) {
+    BuildDomino(tableName(number), domino, domino.x, domino.z, domino.direction, true, false, 0, false,
+                false);
+}
+
+void VueJeu_3D::RemoveFromTable(int number) {
+    if (osg::Node* found = Root().Find(tableName(number))) {
+        Root().Delete(found);
+    }
+}
+
+// Hands
+
+scene::Group* VueJeu_3D::handDomino(int seat, int index) const {
+    return scene::AsGroup(Root().Find(handName(seat, index)));
+}
+
+void VueJeu_3D::AddToHand(int seat, int index, bool faceUp, const Domino& domino) {
+    const double step = handSize / 2 + 0.08;
+    const double along = step * index + kHandStart;
+    switch (seat) {
+    case 0:
+        BuildDomino(handName(seat, index), domino, kSeatDistance, along, 0, faceUp, true, 0, false, false);
+        break;
+    case kHumanSeat:
+        BuildDomino(handName(seat, index), domino, -30, -30, 1, faceUp, true, 0, true, true);
+        layoutDirty = true;
+        RefreshLayout();
+        break;
+    case 2:
+        BuildDomino(handName(seat, index), domino, -kSeatDistance, along, 2, faceUp, true, 0, false, false);
+        break;
+    case 3:
+        BuildDomino(handName(seat, index), domino, along, kSeatDistance, 1, faceUp, true, 0, false, false);
+        break;
+    default:
+        break;
+    }
+}
+
+void VueJeu_3D::RemoveFromHand(int seat, int index) {
+    osg::Node* found = Root().Find(handName(seat, index));
+    if (found == nullptr) {
+        return;
+    }
+    Root().Delete(found);
+    for (int k = index + 1; k <= kMaxHandIndex; ++k) {
+        osg::Node* next = Root().Find(handName(seat, k));
+        if (next == nullptr) {
+            break;
+        }
+        next->setName(handName(seat, k - 1));
+    }
+}
+
+void VueJeu_3D::placeHumanHand() {
+    const std::vector<Domino>* dominoes = hand(kHumanSeat);
+    if (dominoes == nullptr) {
+        return;
+    }
+    const scene::ViewCamera& camera = scene_->Camera();
+    const scene::Pose& view = camera.GetPose();
+    const osg::Vec3d right = view.Right();
+    const double k = handSize / modelUnit;
+    const int n = static_cast<int>(dominoes->size());
+    osg::Vec3d up = view.Up();
+    up.normalize();
+    const std::optional<osg::Vec3d> centre =
+        scene_->RayPlane(std::round(scene_->Width() / 2.0), scene_->Height() - kHandAboveBottom,
+                         camera.Position() - up * kHandBelowCamera, up);
+    const bool dragging = currentSeat() == kHumanSeat && pickedIndex >= 0;
+    for (int i = 0; i < n; ++i) {
+        if (dragging && i == pickedIndex) {
+            continue;
+        }
+        scene::Group* domino = handDomino(kHumanSeat, i);
+        if (domino == nullptr) {
+            continue;
+        }
+        domino->SetScale(k);
+        domino->SetAngles(camera.PitchAngle() + kHandLean - 180, 0, camera.TurnAngle());
+        if (centre) {
+            domino->SetPosition(*centre + right * ((i - n / 2.0) * (k / 4 + 0.005) / 2));
+        }
+    }
+}
+
+// Highlight
+
+void VueJeu_3D::paintUpperSlab(scene::Group& domino, const std::string& material) {
+    const scene::Material& paint = scene_->Materials().Get(material);
+    for (int c = 7; c <= 13; ++c) {
+        if (scene::Shape* part = scene::AsShape(domino.ChildAt(c))) {
+            part->SetMaterial(paint);
+        }
+    }
+}
+
+void VueJeu_3D::HighlightPlayable() {
+    const int seat = currentSeat();
+    if (const std::vector<Domino>* dominoes = hand(seat)) {
+        for (std::size_t i = 0; i < dominoes->size(); ++i) {
+            scene::Group* domino = handDomino(seat, static_cast<int>(i));
+            if (domino != nullptr && canPlay((*dominoes)[i], seat)) {
+                paintUpperSlab(*domino, "domino_sel");
+            }
+        }
+    }
+    highlighted = true;
+}
+
+void VueJeu_3D::ClearHighlight() {
+    if (const std::vector<Domino>* dominoes = hand(kHumanSeat)) {
+        for (std::size_t i = 0; i < dominoes->size(); ++i) {
+            scene::Group* domino = handDomino(kHumanSeat, static_cast<int>(i));
+            if (domino != nullptr && canPlay((*dominoes)[i], currentSeat())) {
+                paintUpperSlab(*domino, "face_dominos");
+            }
+        }
+    }
+    highlighted = false;
+}
+
+// Drop markers
+
+void VueJeu_3D::ShowDropTarget(int endIndex, bool visible) {
+    if (endIndex < 0 || game.ends == nullptr || endIndex >= static_cast<int>(game.ends->size())) {
+        return;
+    }
+    if (static_cast<std::size_t>(endIndex) < dropMarkers.size()) {
+        dropMarkers[static_cast<std::size_t>(endIndex)] = visible;
+    }
+    osg::Node* existing = Root().Find(markerName(endIndex));
+    if (visible) {
+        if (existing == nullptr) {
+            const Extremite& end = (*game.ends)[static_cast<std::size_t>(endIndex)];
+            AddCylinder(Root(), markerName(endIndex), end.x, 0.005, end.z, 5 * modelUnit / 6, 0.0025, 90, 0,
+                        0, "domino_dep");
+        }
+    } else if (existing != nullptr) {
+        Root().Delete(existing);
+    }
+}
+
+bool VueJeu_3D::IsOverDropTarget(int endIndex) {
+    const scene::Shape* marker = scene::AsShape(Root().Find(markerName(endIndex)));
+    const scene::Group* dragged = draggedObject.get();
+    if (marker == nullptr || dragged == nullptr) {
+        return false;
+    }
+    const osg::Vec3d d = dragged->Position() - marker->Position();
+    const double radius = marker->Size().x();
+    return std::abs(d.x()) <= radius && std::abs(d.z()) <= radius;
+}
+
+std::optional<int> VueJeu_3D::handIndexOf(const osg::Node* group) const {
+    const std::string prefix = "dominoEnMain_1_";
+    if (group == nullptr || !scene::NameStartsWith(group->getName(), prefix)) {
+        return std::nullopt;
+    }
+    const std::string_view rest = std::string_view(group->getName()).substr(prefix.size());
+    int k = 0;
+    const auto result = std::from_chars(rest.data(), rest.data() + rest.size(), k);
+    if (rest.empty() || result.ec != std::errc() || result.ptr != rest.data() + rest.size() || k < 0) {
+        return std::nullopt;
+    }
+    return k;
+}
+
+} // namespace quenlor
