@@ -38,15 +38,26 @@ int main(int argc, char** argv) {
     position.height = 640;
     std::string screenshot;
     const QStringList args = QApplication::arguments();
-    for (int i = 1; i + 1 < args.size(); i += 2) {
+    const auto usage = [] {
+        std::cerr << "usage: quenlor-table [--rule NAME] [--players N] [--seed S] [--theme FILE] [--data DIR]"
+                     " [--screenshot FILE.png]\n";
+        return 2;
+    };
+    for (int i = 1; i < args.size(); i += 2) {
         const std::string name = args[i].toStdString();
+        if (name == "--help" || i + 1 >= args.size()) {
+            return usage();
+        }
         const std::string value = args[i + 1].toStdString();
+        bool number = true;
         if (name == "--rule") {
             position.rule = value;
         } else if (name == "--players") {
-            position.players = std::stoi(value);
+            const int players = args[i + 1].toInt(&number);
+            position.players = players;
         } else if (name == "--seed") {
-            position.seed = std::stoull(value);
+            const qulonglong seed = args[i + 1].toULongLong(&number);
+            position.seed = seed;
         } else if (name == "--theme") {
             position.themeFile = value;
         } else if (name == "--data") {
@@ -54,9 +65,10 @@ int main(int argc, char** argv) {
         } else if (name == "--screenshot") {
             screenshot = value;
         } else {
-            std::cerr
-                << "usage: quenlor-table [--rule NAME] [--players N] [--seed S] [--theme FILE] [--data DIR]"
-                   " [--screenshot FILE.png]\n";
+            return usage();
+        }
+        if (!number) {
+            std::cerr << "quenlor-table: " << name << " takes a whole number, not \"" << value << "\"\n";
             return 2;
         }
     }
