@@ -164,15 +164,12 @@ void Jeu_bergenFamily::EndBlocked() {
 
 void Jeu_bergenFamily::PlayTurn(const std::optional<DominoJoue>& received) {
     (void)received;
-    message.clear();
-    lastSeat = currentSeat;
-    knockedThisTurn = false;
-    if (roundOver || matchOver) {
+    const auto turn = BeginTurn();
+    if (!turn) {
         return;
     }
-    const bool wasPending = pendingFlag;
-    pendingFlag = false;
-    const int seat = currentSeat;
+    const bool wasPending = turn->wasPending;
+    const int seat = turn->seat;
     const DominoJoue move = GetMove(seat);
     Joueur& player = players[static_cast<std::size_t>(seat)];
 
@@ -187,9 +184,7 @@ void Jeu_bergenFamily::PlayTurn(const std::optional<DominoJoue>& received) {
         player.score += PointsForLaid(seat, move.endIndex);
         RecordScoresOfLastMove();
     } else if (move.knock) {
-        Controller().PickKnockRemark(players, seat);
-        knockedThisTurn = true;
-        message = player.name + " " + Tr("knocks");
+        AnnounceKnock(seat);
         drew = DrawOrKnock(seat, bergen_.drawWhileAtLeast);
     }
 

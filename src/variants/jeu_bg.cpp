@@ -365,17 +365,34 @@ void Jeu_bg::EndOfTurnTalk() {
     }
 }
 
-void Jeu_bg::PlayTurn(const std::optional<DominoJoue>& received) {
-    (void)received;
+std::optional<Jeu_bg::TurnStart> Jeu_bg::BeginTurn(bool setLastSeat) {
     message.clear();
-    lastSeat = currentSeat;
+    if (setLastSeat) {
+        lastSeat = currentSeat;
+    }
     knockedThisTurn = false;
     if (roundOver || matchOver) {
+        return std::nullopt;
+    }
+    const TurnStart start{currentSeat, pendingFlag};
+    pendingFlag = false;
+    return start;
+}
+
+void Jeu_bg::AnnounceKnock(int seat) {
+    Controller().PickKnockRemark(players, seat);
+    knockedThisTurn = true;
+    message = players[static_cast<std::size_t>(seat)].name + " " + Tr("knocks");
+}
+
+void Jeu_bg::PlayTurn(const std::optional<DominoJoue>& received) {
+    (void)received;
+    const auto turn = BeginTurn();
+    if (!turn) {
         return;
     }
-    const bool wasPending = pendingFlag;
-    pendingFlag = false;
-    const int seat = currentSeat;
+    const bool wasPending = turn->wasPending;
+    const int seat = turn->seat;
     const DominoJoue move = GetMove(seat);
     Joueur& player = players[static_cast<std::size_t>(seat)];
 
@@ -383,10 +400,8 @@ void Jeu_bg::PlayTurn(const std::optional<DominoJoue>& received) {
     if (laid) {
         LayMove(move);
     } else if (move.knock) {
-        Controller().PickKnockRemark(players, seat);
         knocked[static_cast<std::size_t>(seat)] = true;
-        knockedThisTurn = true;
-        message = player.name + " " + Tr("knocks");
+        AnnounceKnock(seat);
     }
 
     if (player.hand.empty()) {
@@ -405,21 +420,7 @@ void Jeu_bg::PlayTurn(const std::optional<DominoJoue>& received) {
     if (roundOver && !roundWinners.empty()) {
         ScoreRound();
     }
-    if (roundOver && MatchTargetReached()) {
-        matchWinners = {0};
-        for (int s = 1; s < playerCount; ++s) {
-            const int score = players[static_cast<std::size_t>(s)].score;
-            const int best = players[static_cast<std::size_t>(matchWinners.front())].score;
-            if (score > best) {
-                matchWinners = {s};
-            } else if (score == best) {
-                matchWinners.push_back(s);
-            }
-        }
-        matchLosers = OtherSeats(matchWinners);
-        matchOver = true;
-        matchLogStatus = LogMatch();
-    }
+    CloseMatchAtTarget();
     restartMatch = false;
     EndOfTurnTalk();
     View().RefreshScores();

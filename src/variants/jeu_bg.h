@@ -68,6 +68,15 @@ protected:
            std::unique_ptr<ControlJeu> controller, Seating seating = Seating::Local);
 
     // Steps the block games share.
+    // The start of every turn: clears the message and the turn flags and takes the pending
+    // flag. Nothing (the turn does nothing) once the round or the match is over.
+    struct TurnStart {
+        int seat;
+        bool wasPending;
+    };
+    std::optional<TurnStart> BeginTurn(bool setLastSeat = true);
+    // The knock remark and the "knocks" message of a seat that cannot play.
+    void AnnounceKnock(int seat);
     // The first steps of every round: count it, reseed, forget the last round's table talk,
     // history and knocks.
     void BeginRound();

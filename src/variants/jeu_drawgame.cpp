@@ -89,13 +89,10 @@ void Jeu_drawgame::PlayTurn(const std::optional<DominoJoue>& received) {
 }
 
 void Jeu_drawgame::DrawingTurn() {
-    const int seat = currentSeat;
-    lastSeat = seat;
-    const bool wasPending = pendingFlag;
-    pendingFlag = false;
-    Controller().PickKnockRemark(players, seat);
-    knockedThisTurn = true;
-    message = players[static_cast<std::size_t>(seat)].name + " " + Tr("knocks");
+    const auto turn = BeginTurn();
+    const int seat = turn->seat;
+    const bool wasPending = turn->wasPending;
+    AnnounceKnock(seat);
     DrawOrKnock(seat, kDrawWhileAtLeast);
     restartMatch = false;
     View().RefreshScores();

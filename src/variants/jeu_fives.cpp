@@ -100,33 +100,14 @@ void Jeu_fives::EndRound() {
     }
 }
 
-void Jeu_fives::DecideMatch() {
-    matchWinners = {0};
-    for (int s = 1; s < playerCount; ++s) {
-        const int score = players[static_cast<std::size_t>(s)].score;
-        const int best = players[static_cast<std::size_t>(matchWinners.front())].score;
-        if (score > best) {
-            matchWinners = {s};
-        } else if (score == best) {
-            matchWinners.push_back(s);
-        }
-    }
-    matchLosers = OtherSeats(matchWinners);
-    matchOver = true;
-    matchLogStatus = LogMatch();
-}
-
 void Jeu_fives::PlayTurn(const std::optional<DominoJoue>& received) {
     (void)received;
-    message.clear();
-    lastSeat = currentSeat;
-    knockedThisTurn = false;
-    if (roundOver || matchOver) {
+    const auto turn = BeginTurn();
+    if (!turn) {
         return;
     }
-    const bool wasPending = pendingFlag;
-    pendingFlag = false;
-    const int seat = currentSeat;
+    const bool wasPending = turn->wasPending;
+    const int seat = turn->seat;
     const DominoJoue move = GetMove(seat);
     Joueur& player = players[static_cast<std::size_t>(seat)];
 
@@ -143,9 +124,7 @@ void Jeu_fives::PlayTurn(const std::optional<DominoJoue>& received) {
         LayMove(move);
         ScoreFives(seat);
     } else if (move.knock) {
-        Controller().PickKnockRemark(players, seat);
-        knockedThisTurn = true;
-        message = player.name + " " + Tr("knocks");
+        AnnounceKnock(seat);
         // A seat that drew keeps the turn and is asked again on the next tick.
         turnPasses = !DrawOrKnock(seat, 1);
     }
@@ -164,9 +143,7 @@ void Jeu_fives::PlayTurn(const std::optional<DominoJoue>& received) {
         }
     }
 
-    if (roundOver && MatchTargetReached()) {
-        DecideMatch();
-    }
+    CloseMatchAtTarget();
     restartMatch = false;
     EndOfTurnTalk();
     View().RefreshScores();

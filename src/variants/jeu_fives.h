@@ -61,7 +61,6 @@ private:
     void ScoreFives(int seat);
     // Winners by lowest roundPoints, and every hand's pips, rounded to five, off its score.
     void EndRound();
-    void DecideMatch();
 
     FivesRules fives_;
 };

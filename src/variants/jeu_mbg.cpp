@@ -160,17 +160,13 @@ void Jeu_mbg::DecideMatch() {
 }
 
 void Jeu_mbg::PlayTurn(const std::optional<DominoJoue>& received) {
-    message.clear();
-    if (!received) {
-        lastSeat = currentSeat;
-    }
-    knockedThisTurn = false;
-    if (roundOver || matchOver) {
+    // A move received from the server leaves lastSeat as the web session set it.
+    const auto turn = BeginTurn(!received);
+    if (!turn) {
         return;
     }
-    const bool wasPending = pendingFlag;
-    pendingFlag = false;
-    const int seat = currentSeat;
+    const bool wasPending = turn->wasPending;
+    const int seat = turn->seat;
     const DominoJoue move = received ? *received : GetMove(seat);
     Joueur& player = players[static_cast<std::size_t>(seat)];
 
@@ -178,10 +174,8 @@ void Jeu_mbg::PlayTurn(const std::optional<DominoJoue>& received) {
     if (laid) {
         LayMove(move);
     } else if (move.knock) {
-        Controller().PickKnockRemark(players, seat);
         knocked[static_cast<std::size_t>(seat)] = true;
-        knockedThisTurn = true;
-        message = player.name + " " + Tr("knocks");
+        AnnounceKnock(seat);
     }
 
     if (player.hand.empty()) {

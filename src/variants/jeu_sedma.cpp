@@ -147,10 +147,8 @@ void Jeu_sedma::PlayTurn(const std::optional<DominoJoue>& received) {
             RecordScoresOfLastMove();
         }
     } else if (move.knock) {
-        Controller().PickKnockRemark(players, seat);
         knocked[static_cast<std::size_t>(seat)] = true;
-        knockedThisTurn = true;
-        message = player.name + " " + Tr("knocks");
+        AnnounceKnock(seat);
     }
 
     if (player.hand.empty()) {
