@@ -87,7 +87,7 @@ int main(int argc, char** argv) {
     view.controller = std::make_unique<ControlJeu_bg>();
     Jeu game(holder, options);
     game.playerCount = args.players;
-    const char* names[] = {"Left", "You", "Right", "Opposite"};
+    const char* names[] = {"Left", "Me", "Right", "Opposite"};
     game.players.resize(static_cast<std::size_t>(args.players));
     game.handVisible.assign(static_cast<std::size_t>(args.players), true);
     game.knocked.assign(static_cast<std::size_t>(args.players), false);
@@ -148,7 +148,7 @@ int main(int argc, char** argv) {
         knocksInARow = 0;
         lay(game, seat, playable);
         if (p.hand.empty()) {
-            std::cout << p.name << " has won the round\n";
+            std::cout << p.name << " went out and wins the round\n";
             return 0;
         }
     }
