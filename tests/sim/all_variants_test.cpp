@@ -5,6 +5,7 @@
 #include "common/program_path.h"
 #include "players/regle_file.h"
 #include "sim/json_reader.h"
+#include "sim/log_fields.h"
 #include "sim/match_runner.h"
 #include "variants/variant_table.h"
 
@@ -140,68 +141,6 @@ Dom normal(const Dom& d) {
 
 std::string show(const Dom& d) {
     return std::to_string(d.first) + "-" + std::to_string(d.second);
-}
-
-struct Malformed {
-    std::string why;
-};
-
-const JsonValue& get(const JsonValue& v, std::string_view key) {
-    const JsonValue* member = v.Find(key);
-    if (member == nullptr) {
-        throw Malformed{"no \"" + std::string(key) + "\""};
-    }
-    return *member;
-}
-
-int integer(const JsonValue& v) {
-    if (v.kind != JsonValue::Kind::Number || !v.integer) {
-        throw Malformed{"a whole number was expected"};
-    }
-    return static_cast<int>(v.number);
-}
-
-int integer(const JsonValue& v, std::string_view key) {
-    return integer(get(v, key));
-}
-
-const std::vector<JsonValue>& array(const JsonValue& v) {
-    if (v.kind != JsonValue::Kind::Array) {
-        throw Malformed{"an array was expected"};
-    }
-    return v.items;
-}
-
-std::vector<int> integers(const JsonValue& v, std::string_view key) {
-    std::vector<int> list;
-    for (const JsonValue& item : array(get(v, key))) {
-        list.push_back(integer(item));
-    }
-    return list;
-}
-
-Dom domino(const JsonValue& v) {
-    const std::vector<JsonValue>& pair = array(v);
-    if (pair.size() != 2) {
-        throw Malformed{"a domino has two values"};
-    }
-    return {integer(pair[0]), integer(pair[1])};
-}
-
-std::vector<Dom> dominoes(const JsonValue& v) {
-    std::vector<Dom> list;
-    for (const JsonValue& item : array(v)) {
-        list.push_back(domino(item));
-    }
-    return list;
-}
-
-std::vector<std::vector<Dom>> handsOf(const JsonValue& v) {
-    std::vector<std::vector<Dom>> list;
-    for (const JsonValue& item : array(v)) {
-        list.push_back(dominoes(item));
-    }
-    return list;
 }
 
 // The value of every end, in order.
@@ -391,7 +330,7 @@ private:
             return "deals round " + std::to_string(round) + " after round " + std::to_string(roundNumber_);
         });
         roundNumber_ = round;
-        hands_ = handsOf(get(v, "hands"));
+        hands_ = hands(get(v, "hands"));
         if (hands_.size() != static_cast<std::size_t>(seats_)) {
             throw Malformed{"not one hand per seat"};
         }
@@ -610,7 +549,7 @@ private:
         check(integer(v, "round") == roundNumber_, "the round ends under another number");
         const bool out = std::any_of(hands_.begin(), hands_.end(), [](const auto& h) { return h.empty(); });
         check(out || lastWasKnock_, "the round ended while nobody was out, right after no knock");
-        check(handsOf(get(v, "hands")) == hands_, "the hands at the end are not those left by the play");
+        check(hands(get(v, "hands")) == hands_, "the hands at the end are not those left by the play");
         const std::vector<int> scores = integers(v, "scores");
         check(lastTurnScores_ && *lastTurnScores_ == scores,
               "the round's last turn shows other scores than its end");

@@ -1,5 +1,6 @@
 // The log replay: hands, boneyard, line ends, knocks and scores followed from the log's own lines.
 #include "sim/log_checker.h"
+#include "sim/log_fields.h"
 
 #include <algorithm>
 #include <map>
@@ -34,69 +35,6 @@ std::string show(const std::vector<int>& list) {
         text += (i > 0 ? "," : "") + std::to_string(list[i]);
     }
     return text + "]";
-}
-
-// Accessors that reject a malformed line.
-struct Malformed {
-    std::string why;
-};
-
-const JsonValue& get(const JsonValue& v, std::string_view key) {
-    const JsonValue* member = v.Find(key);
-    if (member == nullptr) {
-        throw Malformed{"no \"" + std::string(key) + "\""};
-    }
-    return *member;
-}
-
-int integer(const JsonValue& v) {
-    if (v.kind != JsonValue::Kind::Number || !v.integer) {
-        throw Malformed{"a whole number was expected"};
-    }
-    return static_cast<int>(v.number);
-}
-
-int integer(const JsonValue& v, std::string_view key) {
-    return integer(get(v, key));
-}
-
-const std::vector<JsonValue>& array(const JsonValue& v) {
-    if (v.kind != JsonValue::Kind::Array) {
-        throw Malformed{"an array was expected"};
-    }
-    return v.items;
-}
-
-std::vector<int> integers(const JsonValue& v, std::string_view key) {
-    std::vector<int> list;
-    for (const JsonValue& item : array(get(v, key))) {
-        list.push_back(integer(item));
-    }
-    return list;
-}
-
-Dom domino(const JsonValue& v) {
-    const std::vector<JsonValue>& pair = array(v);
-    if (pair.size() != 2) {
-        throw Malformed{"a domino has two values"};
-    }
-    return {integer(pair[0]), integer(pair[1])};
-}
-
-std::vector<Dom> dominoes(const JsonValue& v) {
-    std::vector<Dom> list;
-    for (const JsonValue& item : array(v)) {
-        list.push_back(domino(item));
-    }
-    return list;
-}
-
-std::vector<std::vector<Dom>> hands(const JsonValue& v) {
-    std::vector<std::vector<Dom>> list;
-    for (const JsonValue& item : array(v)) {
-        list.push_back(dominoes(item));
-    }
-    return list;
 }
 
 void checkPosition(const JsonValue& v) {
