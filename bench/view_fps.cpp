@@ -7,7 +7,7 @@
 // It prints, per window size, the frames per second of both scenes (wall clock, the best of
 // three runs, as other load on the machine only lowers them), the processor time per frame of all
 // the process's threads (the software renderer's included; steadier on a shared machine), their
-// ratio and the number of parts in the scene.
+// ratio, and the number of parts and triangles in the scene.
 #include "table_position.h"
 #include "view/scene/viewer_setup.h"
 
@@ -29,15 +29,23 @@ namespace {
 using namespace quenlor;
 namespace fs = std::filesystem;
 
-// Counts the drawables that a frame draws (screen items included).
+// Counts the parts of the scene (screen items included) and the triangles of their geometry.
 class DrawableCounter : public osg::NodeVisitor {
 public:
     DrawableCounter() : osg::NodeVisitor(TRAVERSE_ALL_CHILDREN) {}
     void apply(osg::Drawable& drawable) override {
-        (void)drawable;
         ++count;
+        if (const osg::Geometry* geometry = drawable.asGeometry()) {
+            for (unsigned i = 0; i < geometry->getNumPrimitiveSets(); ++i) {
+                const osg::PrimitiveSet* set = geometry->getPrimitiveSet(i);
+                if (set->getMode() == GL_TRIANGLES) {
+                    triangles += static_cast<int>(set->getNumIndices() / 3);
+                }
+            }
+        }
     }
     int count = 0;
+    int triangles = 0;
 };
 
 constexpr int kRuns = 3;
@@ -46,6 +54,7 @@ struct Measure {
     double fps = 0;
     double cpuMsPerFrame = 0; // all threads of the process, the renderer's included
     int drawables = 0;
+    int triangles = 0;
 };
 
 double processCpuSeconds() {
@@ -87,6 +96,7 @@ Measure measure(const TablePosition& position, int frames) {
     DrawableCounter counter;
     table.view().Scene().TopNode()->accept(counter);
     best.drawables = counter.count;
+    best.triangles = counter.triangles;
     return best;
 }
 
@@ -99,6 +109,14 @@ fs::path programFolder(const char* argv0) {
 } // namespace
 
 int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            std::printf("Usage: quenlor-view-fps [--frames N] [--data DIR] [--size WxH]... [--theme FILE]\n"
+                        "Frames per second of the fullest table against the empty room; needs an X display\n"
+                        "(xvfb-run -a -s \"-screen 0 1280x1024x24\" quenlor-view-fps).\n");
+            return 0;
+        }
+    }
     int frames = 300;
     fs::path data = programFolder(argv[0]);
     std::vector<std::pair<int, int>> sizes;
@@ -121,7 +139,8 @@ int main(int argc, char** argv) {
     if (sizes.empty()) {
         sizes = {{800, 600}, {1280, 720}};
     }
-    std::printf("%-10s %-12s %10s %14s %10s\n", "size", "scene", "fps", "cpu ms/frame", "parts");
+    std::printf("%-10s %-12s %10s %14s %10s %10s\n", "size", "scene", "fps", "cpu ms/frame", "parts",
+                "triangles");
     for (const auto& [width, height] : sizes) {
         TablePosition full;
         full.dataFolder = data;
@@ -138,10 +157,10 @@ int main(int argc, char** argv) {
         const Measure table = measure(full, frames);
         const Measure room = measure(empty, frames);
         const std::string size = std::to_string(width) + "x" + std::to_string(height);
-        std::printf("%-10s %-12s %10.1f %14.2f %10d\n", size.c_str(), "full table", table.fps,
-                    table.cpuMsPerFrame, table.drawables);
-        std::printf("%-10s %-12s %10.1f %14.2f %10d\n", size.c_str(), "empty room", room.fps,
-                    room.cpuMsPerFrame, room.drawables);
+        std::printf("%-10s %-12s %10.1f %14.2f %10d %10d\n", size.c_str(), "full table", table.fps,
+                    table.cpuMsPerFrame, table.drawables, table.triangles);
+        std::printf("%-10s %-12s %10.1f %14.2f %10d %10d\n", size.c_str(), "empty room", room.fps,
+                    room.cpuMsPerFrame, room.drawables, room.triangles);
         std::printf("%-10s %-12s %10.2f\n", size.c_str(), "ratio", room.fps > 0 ? table.fps / room.fps : 0.0);
     }
     return 0;

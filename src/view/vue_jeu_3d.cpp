@@ -41,6 +41,11 @@ VueJeu_3D::VueJeu_3D(ListeOptions& options, const Theme& theme)
         scene::Material& photo = scene_->Materials().Get(name);
         photo.SetTransparent(true);
     }
+    // Always drawn larger than their pictures.
+    for (const char* name :
+         {"table", "sol", "mur_gauche", "mur_droite", "mur_face", "joueur_0", "joueur_2", "joueur_3"}) {
+        scene_->Materials().Get(name).SetMipmapped(false);
+    }
     dominoUnit = modelUnit = 0.24;
     handSize = 0.1;
     cameraStep = 1.0;

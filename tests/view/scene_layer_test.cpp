@@ -96,6 +96,39 @@ TEST(SceneNames, CompareWithoutCase) {
     EXPECT_FALSE(NameStartsWith("div", "divers_"));
 }
 
+// Shapes
+
+osg::BoundingBox BoundsOf(const Shape& shape) {
+    osg::BoundingBox box;
+    const auto* vertices = static_cast<const osg::Vec3Array*>(shape.getVertexArray());
+    for (const osg::Vec3& v : *vertices) {
+        box.expandBy(v);
+    }
+    return box;
+}
+
+TEST(SceneShapes, AFlatCylinderIsDrawnAsItsTopAndATallOneIsClosed) {
+    osg::ref_ptr<Group> group = new Group("g");
+    Material material("pts_dominos");
+    Pose pose;
+    pose.position = osg::Vec3d(0, 1, 0);
+    // A pip: only its top, every normal up, all at the top's height.
+    const Shape& pip = group->AddCylinder("", pose, 0.014, 0.002, material);
+    const auto* normals = static_cast<const osg::Vec3Array*>(pip.getNormalArray());
+    for (const osg::Vec3& n : *normals) {
+        EXPECT_NEAR(n.y(), 1.0, 1e-6);
+    }
+    EXPECT_NEAR(BoundsOf(pip).yMin(), 1.001, 1e-6);
+    EXPECT_NEAR(BoundsOf(pip).xMax(), 0.014, 1e-6);
+    // A corner of a slab: side and both caps.
+    const Shape& corner = group->AddCylinder("", pose, 0.01, 0.03, material);
+    EXPECT_NEAR(BoundsOf(corner).yMin(), 0.985, 1e-6);
+    EXPECT_NEAR(BoundsOf(corner).yMax(), 1.015, 1e-6);
+    // Of a closed cylinder's side, top and bottom, a disc keeps the top: a quarter of the triangles.
+    const Shape& tall = group->AddCylinder("", pose, 0.014, 0.03, material);
+    EXPECT_EQ(tall.getPrimitiveSet(0)->getNumIndices(), 4 * pip.getPrimitiveSet(0)->getNumIndices());
+}
+
 // Materials
 
 TEST(SceneMaterials, OneStateSetPerNameSharedByEveryPart) {

@@ -99,6 +99,17 @@ TEST_F(ViewTest, ThemeChangeRecoloursExistingDominoes) {
     EXPECT_EQ(d.ChildCount(), 14 + 2 + 2 + 5) << "recoloured, not rebuilt";
 }
 
+TEST_F(ViewTest, OnlyPicturesDrawnSmallerThanTheirSizeAreMipmapped) {
+    scene::MaterialLibrary& materials = View().Scene().Materials();
+    for (const char* large :
+         {"sol", "mur_gauche", "mur_droite", "mur_face", "table", "joueur_0", "joueur_3"}) {
+        EXPECT_FALSE(materials.Get(large).Mipmapped()) << large;
+    }
+    for (const char* small : {"face_dominos", "dos_dominos", "pts_dominos", "joueur_0_preview"}) {
+        EXPECT_TRUE(materials.Get(small).Mipmapped()) << small;
+    }
+}
+
 TEST_F(ViewTest, TextureModeFollowsTheLamp) {
     options.switchLightOn = false;
     View().ApplyTheme();

@@ -50,8 +50,8 @@ Material::Material(std::string name)
     texture_->setWrap(osg::Texture::WRAP_S, osg::Texture::CLAMP_TO_EDGE);
     texture_->setWrap(osg::Texture::WRAP_T, osg::Texture::CLAMP_TO_EDGE);
     texture_->setResizeNonPowerOfTwoHint(false);
-    texture_->setFilter(osg::Texture::MIN_FILTER, osg::Texture::LINEAR_MIPMAP_NEAREST);
     texture_->setFilter(osg::Texture::MAG_FILTER, osg::Texture::LINEAR);
+    SetMipmapped(true);
     apply();
 }
 
@@ -134,6 +134,12 @@ void Material::SetWrapRepeat(bool repeat) {
     const osg::Texture::WrapMode wrap = repeat ? osg::Texture::REPEAT : osg::Texture::CLAMP_TO_EDGE;
     texture_->setWrap(osg::Texture::WRAP_S, wrap);
     texture_->setWrap(osg::Texture::WRAP_T, wrap);
+}
+
+void Material::SetMipmapped(bool mipmapped) {
+    mipmapped_ = mipmapped;
+    texture_->setFilter(osg::Texture::MIN_FILTER,
+                        mipmapped ? osg::Texture::LINEAR_MIPMAP_NEAREST : osg::Texture::LINEAR);
 }
 
 void Material::SetOverride(bool override) {

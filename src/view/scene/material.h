@@ -44,6 +44,12 @@ public:
     void SetTextureMode(TextureMode mode);
     TextureMode GetTextureMode() const { return mode_; }
     void SetWrapRepeat(bool repeat);
+    // Mipmaps (the default) keep a picture drawn smaller than its size from shimmering. A
+    // surface always drawn larger than its picture (floor, walls, table top, photos) looks the
+    // same without them and is shaded markedly faster by a software renderer, which then has no
+    // level of detail to work out per pixel.
+    void SetMipmapped(bool mipmapped);
+    bool Mipmapped() const { return mipmapped_; }
     bool HasImage() const { return texture_->getImage() != nullptr; }
 
     // Makes the material win over the materials of loaded meshes below it.
@@ -62,6 +68,7 @@ private:
     bool transparent_ = false;
     bool textureOn_ = false;
     bool override_ = false;
+    bool mipmapped_ = true;
     TextureMode mode_ = TextureMode::Modulate;
 };
 

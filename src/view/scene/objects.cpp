@@ -15,6 +15,9 @@ namespace {
 // After the opaque (0) and the transparent (10) objects, before the screen items (100).
 constexpr int kBackdropBin = 20;
 
+// A cylinder less high than this share of its radius is drawn as a disc.
+constexpr double kDiscRatio = 0.25;
+
 // Cylinders: enough sides for a round look at the sizes a domino table shows.
 int cylinderSides(double radius) {
     return radius <= 0.01 ? 6 : radius < 0.05 ? 8 : 32;
@@ -73,21 +76,30 @@ struct Builder {
             const double a = 2 * osg::PI * i / sides;
             return osg::Vec3d(std::sin(a), 0, std::cos(a));
         };
-        // Side: a strip of quads whose normals follow the round.
-        const unsigned side = static_cast<unsigned>(vertices->size());
-        for (int i = 0; i <= sides; ++i) {
-            const osg::Vec3d p = rim(i);
-            const float u = static_cast<float>(i) / static_cast<float>(sides);
-            add(p * radius + osg::Vec3d(0, -h, 0), p, {u, 0});
-            add(p * radius + osg::Vec3d(0, h, 0), p, {u, 1});
-        }
-        for (unsigned i = 0; i < static_cast<unsigned>(sides); ++i) {
-            const unsigned b0 = side + 2 * i;
-            triangle(b0, b0 + 2, b0 + 3);
-            triangle(b0, b0 + 3, b0 + 1);
+        // A disc (pips, drop markers) always lies on a surface: its rim is thinner than a pixel
+        // and its bottom faces into what it lies on, so only its top is drawn. That keeps a
+        // face-up double-nine's pips from tripling its vertices.
+        const bool disc = height < radius * kDiscRatio;
+        if (!disc) {
+            // Side: a strip of quads whose normals follow the round.
+            const unsigned side = static_cast<unsigned>(vertices->size());
+            for (int i = 0; i <= sides; ++i) {
+                const osg::Vec3d p = rim(i);
+                const float u = static_cast<float>(i) / static_cast<float>(sides);
+                add(p * radius + osg::Vec3d(0, -h, 0), p, {u, 0});
+                add(p * radius + osg::Vec3d(0, h, 0), p, {u, 1});
+            }
+            for (unsigned i = 0; i < static_cast<unsigned>(sides); ++i) {
+                const unsigned b0 = side + 2 * i;
+                triangle(b0, b0 + 2, b0 + 3);
+                triangle(b0, b0 + 3, b0 + 1);
+            }
         }
         // Caps: fans around their centres.
         for (const double y : {h, -h}) {
+            if (disc && y < 0) {
+                continue;
+            }
             const osg::Vec3d normal(0, y > 0 ? 1 : -1, 0);
             const unsigned centre = add({0, y, 0}, normal, {0.5f, 0.5f});
             for (int i = 0; i < sides; ++i) {
