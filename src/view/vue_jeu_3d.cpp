@@ -46,6 +46,9 @@ VueJeu_3D::VueJeu_3D(ListeOptions& options, const Theme& theme)
          {"table", "sol", "mur_gauche", "mur_droite", "mur_face", "joueur_0", "joueur_2", "joueur_3"}) {
         scene_->Materials().Get(name).SetMipmapped(false);
     }
+    for (const char* name : {"sol", "mur_gauche", "mur_droite", "mur_face"}) {
+        scene_->Materials().Get(name).SetBackdrop(true);
+    }
     dominoUnit = modelUnit = 0.24;
     handSize = 0.1;
     cameraStep = 1.0;
@@ -118,7 +121,6 @@ void VueJeu_3D::BuildRoom() {
     });
 
     scene::Group& room = root.AddGroup("fond");
-    room.SetDrawnLast(true);
     AddBox(room, "", 0, -2.5, 0, 22, 0, 22, 0, 0, 0, "sol");
     AddBox(room, "", -11, 3.5, 5.5, 0, 12, 11, 0, 0, 0, "mur_droite");
     AddBox(room, "", 11, 3.5, 5.5, 0, 12, 11, 0, 0, 0, "mur_gauche");
@@ -144,6 +146,7 @@ void VueJeu_3D::BuildRoom() {
         pose.Roll(entry.roll);
         mesh->ApplyPose();
         scene::Material& material = mesh->GetMaterial();
+        material.SetBackdrop(true);
         material.SetEmissive(scene::WinColorToVec4(entry.color));
         material.SetTextureOn(false);
         if (options_.displayTextures && fileExists(entry.texture) &&

@@ -1,6 +1,7 @@
 // The render tool's pictures: the table's colour where the table shows, and domino faces where
 // the line of play lies. Positions come from the same table built in-process; the tool draws it
 // under a display (CTest runs this under xvfb-run). Regions are compared, not exact pixels.
+#include "common/program_path.h"
 #include "table_position.h"
 #include "view/scene/names.h"
 
@@ -134,6 +135,30 @@ TEST_F(RenderedTable, TableColourAroundTheLineAndDominoFacesOnIt) {
         }
     }
     EXPECT_GE(laid, 4) << "a line of several dominoes";
+}
+
+TEST_F(RenderedTable, PreviewPictureShowsOverThePhoto) {
+    TablePosition position;
+    position.rule = "Block game";
+    position.players = 4;
+    position.seed = 3;
+    position.turns = 2;
+    Render(position, "--theme \"Standard Theme.thm\"");
+    // Seat 0's preview picture, 60 pixels square at (50, h/2 - 50), lies over the seat's photo
+    // and the wall. Its dark shirt, near the bottom, must show (at 0.9 alpha) over the light photo.
+    const Jeu* game = table_->game();
+    ASSERT_NE(game, nullptr);
+    osg::ref_ptr<osg::Image> preview =
+        osgDB::readRefImageFile(ProgramPath(game->players[0].previewPath).string());
+    ASSERT_TRUE(preview.valid());
+    // Image rows count from the bottom.
+    const osg::Vec4 shirt =
+        preview->getColor(static_cast<unsigned>(preview->s() / 2), static_cast<unsigned>(preview->t() / 10));
+    ASSERT_LT(shirt.r() + shirt.g() + shirt.b(), 1.5) << "the picture's shirt is dark";
+    const osg::Vec4 shown = Pixel(50, kHeight / 2 - 50 + 24);
+    for (int channel = 0; channel < 3; ++channel) {
+        EXPECT_NEAR(shown[channel], shirt[channel], 0.12) << "channel " << channel;
+    }
 }
 
 TEST_F(RenderedTable, EmptyTableCentreShowsTheTable) {

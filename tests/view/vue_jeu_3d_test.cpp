@@ -1,6 +1,7 @@
 // The 3D view's scene as a whole: the room, rebuilding, the theme's colours on existing objects,
 // the camera with its limits, and the players' photos, names, scores and result lines.
 #include "common/interface_texts.h"
+#include "common/program_path.h"
 #include "view_fixture.h"
 
 #include <osg/Material>
@@ -99,8 +100,43 @@ TEST_F(ViewTest, ThemeChangeRecoloursExistingDominoes) {
     EXPECT_EQ(d.ChildCount(), 14 + 2 + 2 + 5) << "recoloured, not rebuilt";
 }
 
-TEST_F(ViewTest, OnlyPicturesDrawnSmallerThanTheirSizeAreMipmapped) {
+TEST_F(ViewTest, SceneryObjectsArePlacedColouredAndDrawnWithTheRoom) {
+    const std::filesystem::path previous = ProgramFolder();
+    SetProgramFolder(QUENLOR_SOURCE_DATA);
+    theme.objects = {
+        {"vase.3ds", 180, 56, 1000, 0, 0, 0, 40, 9854010, ""},
+        {"no such object.3ds", 0, 0, 0, 0, 0, 0, 100, 0, ""},
+        {"CHAIR.3DS", 340, -250, -3, -90, 0, 0, 100, 255, ""},
+    };
+    View();
+    SetProgramFolder(previous);
+
+    auto* vase = dynamic_cast<scene::Mesh*>(Child("divers_0"));
+    ASSERT_NE(vase, nullptr);
+    EXPECT_EQ(Child("divers_1"), nullptr) << "a missing file is left out";
+    auto* chair = dynamic_cast<scene::Mesh*>(Child("divers_2"));
+    ASSERT_NE(chair, nullptr) << "file names ignore letter case";
+    // Hundredths of a unit: the vase stands on the sideboard by the front wall, at 40 percent.
+    const osg::Vec3d at = vase->getMatrix().getTrans();
+    EXPECT_NEAR(at.x(), 1.8, 1e-9);
+    EXPECT_NEAR(at.y(), 0.56, 1e-9);
+    EXPECT_NEAR(at.z(), 10.0, 1e-9);
+    EXPECT_NEAR(vase->getMatrix().getScale().x(), 0.4, 1e-9);
+    EXPECT_FLOAT_EQ(chair->GetMaterial().Emissive().r(), 1.0f);
+    EXPECT_FLOAT_EQ(chair->GetMaterial().Emissive().b(), 0.0f);
+    EXPECT_TRUE(vase->GetMaterial().Backdrop());
+    EXPECT_TRUE(chair->GetMaterial().Backdrop());
+}
+
+TEST_F(ViewTest, RoomIsDrawnLastAndOnlyPicturesDrawnSmallerThanTheirSizeAreMipmapped) {
     scene::MaterialLibrary& materials = View().Scene().Materials();
+    for (const char* name : {"sol", "mur_gauche", "mur_droite", "mur_face"}) {
+        EXPECT_TRUE(materials.Get(name).Backdrop()) << name;
+        EXPECT_GT(materials.Get(name).StateSet()->getBinNumber(), 10) << "after the photos: " << name;
+    }
+    for (const char* name : {"table", "face_dominos", "joueur_0"}) {
+        EXPECT_FALSE(materials.Get(name).Backdrop()) << name;
+    }
     for (const char* large :
          {"sol", "mur_gauche", "mur_droite", "mur_face", "table", "joueur_0", "joueur_3"}) {
         EXPECT_FALSE(materials.Get(large).Mipmapped()) << large;

@@ -5,6 +5,7 @@
 
 #include <osg/Image>
 #include <osgDB/ReadFile>
+#include <osgUtil/RenderBin>
 
 #include <system_error>
 
@@ -33,6 +34,20 @@ osg::ref_ptr<osg::Image> blackToTransparent(const osg::Image& source) {
         }
     }
     return image;
+}
+
+// After the opaque (0) and the transparent (10) objects; the screen items come last (100).
+constexpr int kBackdropBin = 20;
+
+// The bin of the backdrop, drawn nearest first so that the depth test spares hidden pixels.
+const char* backdropBin() {
+    static const char* const name = [] {
+        const char* binName = "QuenlorBackdrop";
+        osgUtil::RenderBin::addRenderBinPrototype(
+            binName, new osgUtil::RenderBin(osgUtil::RenderBin::SORT_FRONT_TO_BACK));
+        return binName;
+    }();
+    return name;
 }
 
 } // namespace
@@ -69,6 +84,9 @@ void Material::apply() {
         stateSet_->removeAttribute(alphaTest_.get());
         stateSet_->setMode(GL_BLEND, osg::StateAttribute::OFF | over);
         stateSet_->setRenderingHint(osg::StateSet::OPAQUE_BIN);
+        if (backdrop_) {
+            stateSet_->setRenderBinDetails(kBackdropBin, backdropBin());
+        }
     }
     if (textureOn_ && texture_->getImage() != nullptr) {
         stateSet_->setTextureAttributeAndModes(0, texture_.get(), osg::StateAttribute::ON | over);
@@ -134,6 +152,11 @@ void Material::SetWrapRepeat(bool repeat) {
     const osg::Texture::WrapMode wrap = repeat ? osg::Texture::REPEAT : osg::Texture::CLAMP_TO_EDGE;
     texture_->setWrap(osg::Texture::WRAP_S, wrap);
     texture_->setWrap(osg::Texture::WRAP_T, wrap);
+}
+
+void Material::SetBackdrop(bool backdrop) {
+    backdrop_ = backdrop;
+    apply();
 }
 
 void Material::SetMipmapped(bool mipmapped) {

@@ -33,6 +33,11 @@ public:
     // Transparent blending (drawn after the opaque objects, back to front) or opaque.
     void SetTransparent(bool transparent);
     bool Transparent() const { return transparent_; }
+    // An opaque backdrop (room, scenery) is drawn after the other objects of the scene (the
+    // screen items excepted), nearest first, so that the table, the dominoes and the photos in
+    // front of it hide it before it is shaded.
+    void SetBackdrop(bool backdrop);
+    bool Backdrop() const { return backdrop_; }
 
     // Texture
 
@@ -66,6 +71,7 @@ private:
     osg::ref_ptr<osg::BlendFunc> blend_;
     osg::ref_ptr<osg::AlphaFunc> alphaTest_;
     bool transparent_ = false;
+    bool backdrop_ = false;
     bool textureOn_ = false;
     bool override_ = false;
     bool mipmapped_ = true;

@@ -12,15 +12,14 @@
 namespace quenlor::scene {
 namespace {
 
-// After the opaque (0) and the transparent (10) objects, before the screen items (100).
-constexpr int kBackdropBin = 20;
-
 // A cylinder less high than this share of its radius is drawn as a disc.
 constexpr double kDiscRatio = 0.25;
 
-// Cylinders: enough sides for a round look at the sizes a domino table shows.
+// Cylinders: enough sides for a round look at the sizes a domino table shows. The rounded
+// corners of a domino slab (radius 0.01) are a few pixels across even in the hand, where a
+// four-sided bevel looks the same as a round and saves a fifth of a domino's triangles.
 int cylinderSides(double radius) {
-    return radius <= 0.01 ? 6 : radius < 0.05 ? 8 : 32;
+    return radius <= 0.01 ? 4 : radius < 0.05 ? 8 : 32;
 }
 
 // Vertices shared by the triangles of a face, so that the renderer shades each once.
@@ -170,14 +169,6 @@ Mesh::Mesh(std::string name, osg::ref_ptr<osg::Node> content) : material_(name) 
 Group::Group(std::string name) {
     setName(std::move(name));
     setNodeMask(kPickableMask | kScreenMask);
-}
-
-void Group::SetDrawnLast(bool last) {
-    if (last) {
-        getOrCreateStateSet()->setRenderBinDetails(kBackdropBin, "RenderBin");
-    } else if (getStateSet() != nullptr) {
-        getStateSet()->setRenderBinToInherit();
-    }
 }
 
 void Group::childRemoved(unsigned int pos, unsigned int numChildrenToRemove) {

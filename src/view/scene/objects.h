@@ -69,9 +69,6 @@ public:
     explicit Group(std::string name);
 
     void traverse(osg::NodeVisitor& visitor) override;
-    // Drawn after every other object of the scene, screen items excepted: for a large backdrop,
-    // so that what stands in front of it hides it before it is shaded.
-    void SetDrawnLast(bool last);
 
     // A child changed its material: the merged drawables are out of date.
     void InvalidateBatches() {
