@@ -7,11 +7,14 @@
 // It prints, per window size, the frames per second of both scenes (wall clock, the best of
 // three runs, as other load on the machine only lowers them), the processor time per frame of all
 // the process's threads (the software renderer's included; steadier on a shared machine), their
-// ratio, and the number of parts and triangles in the scene.
+// ratio, and the number of parts and triangles in the scene. Every measurement is made in a fresh
+// process, as the program itself draws with one context all its life.
 #include "table_position.h"
 #include "view/scene/viewer_setup.h"
 
 #include <osg/NodeVisitor>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -100,6 +103,34 @@ Measure measure(const TablePosition& position, int frames) {
     return best;
 }
 
+// Each measurement runs in a process of its own: within one process the software renderer draws
+// markedly slower (with less processor time) with every further context it makes, which would
+// bias every figure after the first.
+Measure measureApart(const TablePosition& position, int frames) {
+    int channel[2];
+    if (::pipe(channel) != 0) {
+        return measure(position, frames);
+    }
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(channel[0]);
+        const Measure result = measure(position, frames);
+        const bool sent = ::write(channel[1], &result, sizeof result) == static_cast<ssize_t>(sizeof result);
+        ::_exit(sent ? 0 : 1);
+    }
+    ::close(channel[1]);
+    Measure result;
+    if (child < 0 || ::read(channel[0], &result, sizeof result) != static_cast<ssize_t>(sizeof result)) {
+        result = {};
+    }
+    ::close(channel[0]);
+    if (child > 0) {
+        ::waitpid(child, nullptr, 0);
+    }
+    return result;
+}
+
 fs::path programFolder(const char* argv0) {
     std::error_code ec;
     const fs::path self = fs::read_symlink("/proc/self/exe", ec);
@@ -154,8 +185,8 @@ int main(int argc, char** argv) {
         full.height = height;
         TablePosition empty = full;
         empty.emptyRoom = true;
-        const Measure table = measure(full, frames);
-        const Measure room = measure(empty, frames);
+        const Measure table = measureApart(full, frames);
+        const Measure room = measureApart(empty, frames);
         const std::string size = std::to_string(width) + "x" + std::to_string(height);
         std::printf("%-10s %-12s %10.1f %14.2f %10d %10d\n", size.c_str(), "full table", table.fps,
                     table.cpuMsPerFrame, table.drawables, table.triangles);

@@ -46,8 +46,10 @@ std::string upperCase(std::string text) {
     return text;
 }
 
+// Characters of a UTF-8 text, for the layout's width estimates: "JOSÉ" is four wide, not five.
 double len(const std::string& text) {
-    return static_cast<double>(text.size());
+    return static_cast<double>(std::count_if(
+        text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
 bool exists(const std::string& dataPath) {

@@ -212,13 +212,16 @@ TEST_F(RenderedTable, SavedGameShowsItsLine) {
 
 TEST_F(RenderedTable, ToolRejectsBadArguments) {
     const std::string tool = std::string("\"") + QUENLOR_RENDER_TOOL + "\"";
-    for (const char* arguments :
-         {"--camera 5", "--size 12x", "--players 7", "--rule \"No such game\"", "--bogus 1"}) {
+    for (const char* arguments : {"--camera 5", "--size 12x", "--players 7", "--rule \"No such game\"",
+                                  "--theme \"No such scenery.thm\"", "--bogus 1"}) {
         const std::string command =
             tool + " --data \"" + QUENLOR_DATA_FOLDER + "\" " + arguments + " 2> /dev/null";
         const int status = std::system(command.c_str());
         EXPECT_EQ(WEXITSTATUS(status), 2) << arguments;
     }
+    std::error_code ec;
+    EXPECT_FALSE(fs::exists(fs::path(QUENLOR_DATA_FOLDER) / "themes" / "No such scenery.thm", ec))
+        << "a misspelt scenery is not created";
 }
 
 } // namespace

@@ -271,6 +271,21 @@ TEST_F(ViewTest, ScoresReadPointOrPoints) {
     }
 }
 
+TEST_F(ViewTest, NamesAreLaidOutByCharactersNotBytes) {
+    FakeGame game(3);
+    game.Attach(View());
+    const auto rightNameX = [&](const std::string& name) {
+        game.players[2].name = name;
+        View().RebuildScene(false);
+        View().layoutDirty = true;
+        View().RefreshLayout();
+        return scene::AsScreenText(Child("texte_J2"))->X();
+    };
+    // Seat 2's name ends 20 pixels from the right edge whatever its letters.
+    EXPECT_DOUBLE_EQ(rightNameX("Zoé"), rightNameX("Zoe"));
+    EXPECT_LT(rightNameX("Zoeline"), rightNameX("Zoe"));
+}
+
 TEST_F(ViewTest, NameOfTheSeatToPlayIsHighlighted) {
     theme.normalTextColor = 0x000080;
     theme.highlightTextColor = 0x00FF00;

@@ -54,8 +54,15 @@ Table::Table(const TablePosition& position) {
     options_.rightPlayerFile = SeatPlayerFile("lise.omb", position.rule);
     options_.oppositePlayerFile = SeatPlayerFile("marta.omb", position.rule);
     if (!position.themeFile.empty()) {
-        theme_ = Theme::Load(position.themeFile, options_.programDirectory);
-        if (!theme_.loaded) {
+        // Loading a missing scenery would create it with the defaults: a misspelt name must not
+        // leave new files in the data folder.
+        std::error_code ec;
+        const bool exists = std::filesystem::is_regular_file(
+            ResolvePath(position.dataFolder, "themes\\" + position.themeFile), ec);
+        if (exists) {
+            theme_ = Theme::Load(position.themeFile, options_.programDirectory);
+        }
+        if (!exists || !theme_.loaded) {
             status_ = Status::Error("no scenery \"" + position.themeFile + "\" in " +
                                     (position.dataFolder / "themes").string());
             return;

@@ -100,6 +100,15 @@ OffscreenViewer::OffscreenViewer(Scene& scene, int width, int height)
     }
 }
 
+OffscreenViewer::~OffscreenViewer() {
+    osgViewer::Viewer::Contexts contexts;
+    viewer_->getContexts(contexts);
+    viewer_->setSceneData(nullptr);
+    for (osg::GraphicsContext* context : contexts) {
+        context->close();
+    }
+}
+
 void OffscreenViewer::Frame() {
     SyncViewerCamera(*viewer_, scene_);
     viewer_->frame();

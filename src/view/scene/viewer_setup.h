@@ -20,6 +20,10 @@ void SyncViewerCamera(osgViewer::Viewer& viewer, const Scene& scene);
 class OffscreenViewer {
 public:
     OffscreenViewer(Scene& scene, int width, int height);
+    // Closes the window or buffer, so that one process can draw with many viewers in turn.
+    ~OffscreenViewer();
+    OffscreenViewer(const OffscreenViewer&) = delete;
+    OffscreenViewer& operator=(const OffscreenViewer&) = delete;
 
     // Empty when the graphics context could be made; otherwise why not.
     const std::string& Error() const { return error_; }
