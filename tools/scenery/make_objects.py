@@ -220,17 +220,17 @@ def palm_trunk():
             radii.append(r * 1.12)
         path.append(point)
         radii.append(r)
-    mesh = tube(path, radii, 12)
+    mesh = tube(path, radii, 8)
     top = spine[-1]
-    crown = sphere(0.3, 12, 6).moved(top[0], top[1] - 0.35, top[2])
+    crown = sphere(0.3, 8, 5).moved(top[0], top[1] - 0.35, top[2])
     mesh.add(crown)
     for k in range(3):
         a = 2 * math.pi * k / 3 + 0.4
-        mesh.add(sphere(0.16, 10, 5).moved(top[0] + 0.28 * math.sin(a), top[1] - 0.55, top[2] + 0.28 * math.cos(a)))
+        mesh.add(sphere(0.16, 8, 4).moved(top[0] + 0.28 * math.sin(a), top[1] - 0.55, top[2] + 0.28 * math.cos(a)))
     return mesh
 
 
-def frond(base, heading, rise, length, droop, leaflets=18):
+def frond(base, heading, rise, length, droop, leaflets=12):
     """A palm frond: a stalk arching out and down, with narrow leaflets on both sides."""
     mesh = Mesh()
     stations = leaflets + 1
@@ -285,7 +285,7 @@ def palm_leaves():
                        droop=math.radians(rng.uniform(70, 95))))
     # Two young fronds standing up in the middle.
     for heading in (0.8, 3.9):
-        mesh.add(frond((top[0], top[1], top[2]), heading, math.radians(70), 1.9, math.radians(40), 12))
+        mesh.add(frond((top[0], top[1], top[2]), heading, math.radians(70), 1.9, math.radians(40), 8))
     return mesh
 
 
