@@ -2,6 +2,7 @@
 // the line of play lies. Positions come from the same table built in-process; the tool draws it
 // under a display (CTest runs this under xvfb-run). Regions are compared, not exact pixels.
 #include "common/program_path.h"
+#include "screen_point.h"
 #include "table_position.h"
 #include "view/scene/names.h"
 
@@ -56,12 +57,7 @@ protected:
 
     // Viewer pixel (top-left origin) of a scene point.
     std::pair<int, int> OnScreen(const osg::Vec3d& point) const {
-        const scene::Scene& s = table_->view().Scene();
-        const osg::Matrixd toWindow =
-            s.Camera().ViewMatrix() * s.Camera().ProjectionMatrix(s.Width(), s.Height()) *
-            osg::Matrixd::translate(1, 1, 1) * osg::Matrixd::scale(s.Width() / 2.0, s.Height() / 2.0, 0.5);
-        const osg::Vec3d w = point * toWindow;
-        return {static_cast<int>(w.x()), kHeight - 1 - static_cast<int>(w.y())};
+        return ScreenPoint(table_->view().Scene(), point);
     }
 
     // Colour of a picture pixel, top-left origin.

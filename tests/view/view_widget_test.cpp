@@ -1,5 +1,6 @@
 // The view's Qt widget on a (virtual) display: it draws the table into its own frame buffer,
 // gives the view its size, and hands the mouse to the view. CTest runs it under xvfb-run.
+#include "screen_point.h"
 #include "table_position.h"
 #include "view/qt/view_widget.h"
 
@@ -68,12 +69,8 @@ protected:
 
     // Widget pixel of a scene point, top-left origin.
     QPoint OnScreen(const osg::Vec3d& point) const {
-        const scene::Scene& s = table_->view().Scene();
-        const osg::Matrixd toWindow =
-            s.Camera().ViewMatrix() * s.Camera().ProjectionMatrix(s.Width(), s.Height()) *
-            osg::Matrixd::translate(1, 1, 1) * osg::Matrixd::scale(s.Width() / 2.0, s.Height() / 2.0, 0.5);
-        const osg::Vec3d w = point * toWindow;
-        return {static_cast<int>(w.x()), s.Height() - 1 - static_cast<int>(w.y())};
+        const auto [x, y] = ScreenPoint(table_->view().Scene(), point);
+        return {x, y};
     }
 
     std::unique_ptr<Table> table_;
