@@ -15,11 +15,14 @@ namespace {
 // A cylinder less high than this share of its radius is drawn as a disc.
 constexpr double kDiscRatio = 0.25;
 
-// Cylinders: enough sides for a round look at the sizes a domino table shows. The rounded
-// corners of a domino slab (radius 0.01) are a few pixels across even in the hand, where a
-// four-sided bevel looks the same as a round and saves a fifth of a domino's triangles.
-int cylinderSides(double radius) {
-    return radius <= 0.01 ? 4 : radius < 0.05 ? 8 : 32;
+// Cylinders: enough sides for a round look at the sizes a domino table shows. A thin column
+// (the rounded corner of a slab) shows a quarter of its round, a few pixels across even in the
+// hand, where a four-sided bevel looks the same and saves a fifth of a domino's triangles.
+int cylinderSides(double radius, double height) {
+    if (radius <= 0.01) {
+        return height >= 2 * radius ? 4 : 6;
+    }
+    return radius < 0.05 ? 8 : 32;
 }
 
 // Vertices shared by the triangles of a face, so that the renderer shades each once.
@@ -69,7 +72,7 @@ struct Builder {
     }
 
     void cylinder(double radius, double height) {
-        const int sides = cylinderSides(radius);
+        const int sides = cylinderSides(radius, height);
         const double h = height / 2;
         const auto rim = [&](int i) {
             const double a = 2 * osg::PI * i / sides;
