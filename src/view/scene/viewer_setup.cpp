@@ -3,6 +3,9 @@
 
 #include <osg/GraphicsContext>
 
+#include <chrono>
+#include <thread>
+
 namespace quenlor::scene {
 namespace {
 
@@ -74,7 +77,14 @@ OffscreenViewer::OffscreenViewer(Scene& scene, int width, int height)
     }
     osg::ref_ptr<osg::GraphicsContext> context;
     if (static_cast<unsigned>(width) <= screenWidth && static_cast<unsigned>(height) <= screenHeight) {
-        context = osg::GraphicsContext::createGraphicsContext(traits.get());
+        // A freshly started virtual display now and then refuses a connection; a second try
+        // keeps the window, which presents frames more cheaply than a pixel buffer does.
+        for (int attempt = 0; attempt < 3 && !context; ++attempt) {
+            if (attempt > 0) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            }
+            context = osg::GraphicsContext::createGraphicsContext(traits.get());
+        }
     }
     if (!context) {
         traits->doubleBuffer = false;
