@@ -9,6 +9,7 @@
 // the process's threads (the software renderer's included; steadier on a shared machine), their
 // ratio, and the number of parts and triangles in the scene. Every measurement is made in a fresh
 // process, as the program itself draws with one context all its life.
+#include "common/program_path.h"
 #include "table_position.h"
 #include "view/scene/viewer_setup.h"
 
@@ -131,12 +132,6 @@ Measure measureApart(const TablePosition& position, int frames) {
     return result;
 }
 
-fs::path programFolder(const char* argv0) {
-    std::error_code ec;
-    const fs::path self = fs::read_symlink("/proc/self/exe", ec);
-    return ec ? fs::absolute(argv0, ec).parent_path() : self.parent_path();
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -149,7 +144,7 @@ int main(int argc, char** argv) {
         }
     }
     int frames = 300;
-    fs::path data = programFolder(argv[0]);
+    fs::path data = ExecutableFolder(argv[0]);
     std::vector<std::pair<int, int>> sizes;
     std::string theme;
     for (int i = 1; i + 1 < argc; i += 2) {

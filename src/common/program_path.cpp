@@ -67,4 +67,13 @@ std::filesystem::path ProgramPath(std::string_view dataPath) {
     return ResolvePath(ProgramFolder(), dataPath);
 }
 
+std::filesystem::path ExecutableFolder(const char* argv0) {
+    std::error_code ec;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        return self.parent_path();
+    }
+    return std::filesystem::absolute(argv0 != nullptr ? argv0 : "", ec).parent_path();
+}
+
 } // namespace quenlor

@@ -10,6 +10,9 @@
 
 namespace quenlor {
 
+// The folder of the running executable (the absolute folder of `argv0` where /proc is missing).
+std::filesystem::path ExecutableFolder(const char* argv0);
+
 // The folder that holds the program's data tree; the executable's folder in a normal run.
 void SetProgramFolder(const std::filesystem::path& folder);
 const std::filesystem::path& ProgramFolder();

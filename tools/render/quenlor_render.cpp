@@ -1,4 +1,5 @@
 // quenlor-render: draws the real 3D view of a known table off screen and writes a picture.
+#include "common/program_path.h"
 #include "table_position.h"
 #include "view/scene/viewer_setup.h"
 
@@ -145,17 +146,11 @@ std::string parseArguments(int argc, char** argv, Arguments& args) {
     return {};
 }
 
-fs::path programFolder(const char* argv0) {
-    std::error_code ec;
-    const fs::path self = fs::read_symlink("/proc/self/exe", ec);
-    return ec ? fs::absolute(argv0, ec).parent_path() : self.parent_path();
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
     Arguments args;
-    args.position.dataFolder = programFolder(argv[0]);
+    args.position.dataFolder = ExecutableFolder(argv[0]);
     if (const std::string error = parseArguments(argc, argv, args); !error.empty()) {
         std::cerr << "quenlor-render: " << error << "\nTry --help.\n";
         return kBadArguments;

@@ -2,6 +2,7 @@
 // match, the computer playing seats 0, 2 and 3 and the user seat 1 with the mouse (drag a
 // highlighted domino onto a marker, or double-click it). Until the main window exists it is the
 // way to try the view by hand; with --screenshot it draws once and saves the widget's picture.
+#include "common/program_path.h"
 #include "table_position.h"
 #include "view/qt/view_widget.h"
 
@@ -20,17 +21,12 @@ namespace fs = std::filesystem;
 constexpr int kTickMilliseconds = 500;
 constexpr int kHumanSeat = 1;
 
-fs::path programFolder() {
-    std::error_code ec;
-    return fs::read_symlink("/proc/self/exe", ec).parent_path();
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     TablePosition position;
-    position.dataFolder = programFolder();
+    position.dataFolder = ExecutableFolder(argv[0]);
     position.rule = "Block game";
     position.turns = 0;
     position.humanPlays = true;

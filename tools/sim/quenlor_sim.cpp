@@ -1,5 +1,6 @@
 // quenlor-sim: plays complete matches between computer players from the data folder, headless and
 // reproducibly from a seed; prints each match's result and a summary, and can write a JSON-lines log.
+#include "common/program_path.h"
 #include "sim/match_runner.h"
 
 #include <charconv>
@@ -142,12 +143,6 @@ std::string parseArguments(int argc, char** argv, Arguments& args) {
     return {};
 }
 
-fs::path programFolder(const char* argv0) {
-    std::error_code ec;
-    const fs::path self = fs::read_symlink("/proc/self/exe", ec);
-    return ec ? fs::absolute(argv0, ec).parent_path() : self.parent_path();
-}
-
 std::string seatList(const std::vector<int>& seats) {
     std::string text;
     for (std::size_t i = 0; i < seats.size(); ++i) {
@@ -202,7 +197,7 @@ void printSummary(const Arguments& args, const RunSummary& s, double seconds) {
 
 int main(int argc, char** argv) {
     Arguments args;
-    args.options.dataFolder = programFolder(argv[0]);
+    args.options.dataFolder = ExecutableFolder(argv[0]);
     if (const std::string error = parseArguments(argc, argv, args); !error.empty()) {
         std::cerr << "quenlor-sim: " << error << " (see --help)\n";
         return kBadArguments;
