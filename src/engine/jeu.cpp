@@ -159,17 +159,38 @@ void Jeu::PlayDomino(DominoJoue move) {
     RecordMove(move);
 }
 
-void Jeu::UndoMove() {
+bool Jeu::CanUndo() const {
     if (moveCount <= 1 || static_cast<int>(moves.size()) < moveCount || playedDominoes.size() < 2) {
-        return;
+        return false;
+    }
+    // A padded record carries no position to return to (a history out of line with the table,
+    // as after opening a saved game): taking back would corrupt the game.
+    return moves[static_cast<std::size_t>(moveCount - 1)].move.has_value() &&
+           moves[static_cast<std::size_t>(moveCount - 2)].move.has_value();
+}
+
+int Jeu::UndoCountToSeat(int seat) const {
+    int count = 0;
+    for (int k = moveCount - 1; k >= 1 && k < static_cast<int>(moves.size()); --k) {
+        const std::optional<DominoJoue>& m = moves[static_cast<std::size_t>(k)].move;
+        const std::optional<DominoJoue>& before = moves[static_cast<std::size_t>(k - 1)].move;
+        // Each step must be one UndoMove would take, and never the round's first domino.
+        if (!m || !before || m->knock || static_cast<int>(playedDominoes.size()) - count < 2) {
+            return 0;
+        }
+        ++count;
+        if (m->seat == seat) {
+            return count;
+        }
+    }
+    return 0;
+}
+
+bool Jeu::UndoMove() {
+    if (!CanUndo()) {
+        return false;
     }
     const std::optional<DominoJoue>& latest = moves[static_cast<std::size_t>(moveCount - 1)].move;
-    const CoupRecord& previous = moves[static_cast<std::size_t>(moveCount - 2)];
-    // A padded record carries no position to return to (a history out of line with the table,
-    // as after opening a saved game): taking back would corrupt the game, so nothing happens.
-    if (!latest || !previous.move) {
-        return;
-    }
 
     const DominoJoue m = *latest;
     if (!m.knock && m.domino && m.seat >= 0 && m.seat < static_cast<int>(players.size())) {
@@ -194,7 +215,9 @@ void Jeu::UndoMove() {
         players[seat].score = r.scores[seat];
     }
     ends = r.ends;
-    currentSeat = r.seat;
+    // The seat that laid the domino taken back plays again; the record's own seat is the one
+    // that laid the domino before it, which would otherwise play twice in a row.
+    currentSeat = m.seat >= 0 && m.seat < static_cast<int>(players.size()) ? m.seat : r.seat;
 
     VueJeu& v = view.view();
     v.RefreshScores();
@@ -203,6 +226,7 @@ void Jeu::UndoMove() {
     } else {
         v.ClearHighlight();
     }
+    return true;
 }
 
 void Jeu::UpdatePlayTime() {

@@ -58,7 +58,13 @@ public:
     // Laying and taking back
     void PlayDomino(DominoJoue move);
     void RecordMove(const DominoJoue& move);
-    void UndoMove();
+    // Takes the latest laid domino back to its owner's hand, who is then to play; false (and
+    // nothing changes) when it cannot be taken back.
+    bool UndoMove();
+    bool CanUndo() const;
+    // How many UndoMove calls take back every domino down to and including `seat`'s latest one;
+    // 0 when that cannot be done (no such domino, or it opened the round).
+    int UndoCountToSeat(int seat) const;
     void ClearHistory() { moves.clear(); }
 
     void SetMessage(const std::string& text) { message = text; }

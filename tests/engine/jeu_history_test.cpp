@@ -59,7 +59,7 @@ TEST_F(HistoryTest, ANewRoundPadsTheHistoryUpToMoveCount) {
 TEST_F(HistoryTest, UndoGuards) {
     // A single domino on the table (moveCount 1): nothing happens.
     Lay(0, Domino(5, 3), 0);
-    game->UndoMove();
+    EXPECT_FALSE(game->UndoMove());
     EXPECT_EQ(game->playedDominoes.size(), 1u);
     EXPECT_EQ(game->moveCount, 1);
 
@@ -105,7 +105,7 @@ TEST_F(HistoryTest, UndoReturnsTheDominoAndRestoresTheRecordBefore) {
     EXPECT_EQ(game->players[0].score, 7);
     EXPECT_EQ(game->ends[0].value, endsBefore[0].value);
     EXPECT_DOUBLE_EQ(game->ends[0].x, endsBefore[0].x);
-    EXPECT_EQ(game->currentSeat, 3); // the seat of the record returned to
+    EXPECT_EQ(game->currentSeat, 2); // the seat whose domino came back plays again
     const std::vector<std::string> expected = {"Remove(2,0)",       "Remove(2,0)", "Add(2,0,down,0-1)",
                                                "Add(2,1,down,2-0)", "Scores",      "ClearHighlight"};
     EXPECT_EQ(view.calls, expected);
@@ -120,12 +120,14 @@ TEST_F(HistoryTest, TwoUndosTakeBackTwoMovesAndAKnockIsSkipped) {
     Lay(3, Domino(1, 1), 0);
 
     view.calls.clear();
-    game->UndoMove(); // takes back 1-1, not the knock
+    EXPECT_TRUE(game->UndoMove()); // takes back 1-1, not the knock
     EXPECT_EQ(game->players[3].hand.size(), 1u);
+    EXPECT_EQ(game->currentSeat, 3);
+    EXPECT_EQ(view.calls.back(), "ClearHighlight");
+    EXPECT_TRUE(game->UndoMove()); // takes back 3-2
+    EXPECT_EQ(game->players[1].hand.size(), 1u);
     EXPECT_EQ(game->currentSeat, 1);
     EXPECT_EQ(view.calls.back(), "Highlight");
-    game->UndoMove(); // takes back 3-2
-    EXPECT_EQ(game->players[1].hand.size(), 1u);
     EXPECT_EQ(game->playedDominoes.size(), 2u);
     EXPECT_EQ(game->moveCount, 2);
 
@@ -133,6 +135,31 @@ TEST_F(HistoryTest, TwoUndosTakeBackTwoMovesAndAKnockIsSkipped) {
     Lay(1, Domino(3, 4), 1);
     EXPECT_EQ(game->moves.size(), 3u);
     EXPECT_EQ(game->moves[2].move->domino->second, 4);
+}
+
+TEST_F(HistoryTest, UndoCountToSeatReachesTheSeatsLatestDomino) {
+    Lay(0, Domino(5, 3), 0);
+    Lay(3, Domino(5, 1), 0);
+    Lay(1, Domino(3, 2), 1);
+    game->currentSeat = 0;
+    game->RecordMove(DominoJoue::Knock(0));
+    Lay(3, Domino(1, 1), 0);
+    Lay(2, Domino(2, 4), 1);
+
+    struct Case {
+        int seat;
+        int count;
+    };
+    // Seat 0 laid only the opening domino, which is never taken back.
+    for (const Case c : {Case{2, 1}, Case{3, 2}, Case{1, 3}, Case{0, 0}}) {
+        EXPECT_EQ(game->UndoCountToSeat(c.seat), c.count) << "seat " << c.seat;
+    }
+    for (int k = game->UndoCountToSeat(1); k > 0; --k) {
+        ASSERT_TRUE(game->UndoMove());
+    }
+    EXPECT_EQ(game->currentSeat, 1);
+    EXPECT_EQ(game->playedDominoes.size(), 2u);
+    EXPECT_EQ(game->players[1].hand.size(), 1u);
 }
 
 // Lays random legal dominoes with score changes in between, then takes everything back and
@@ -178,7 +205,7 @@ TEST_F(HistoryTest, RandomPlayAndFullUndoReturnExactly) {
             game->UndoMove();
             const Snapshot& s = snapshots[k - 1];
             ASSERT_EQ(game->playedDominoes.size(), s.played) << "seed " << seed;
-            ASSERT_EQ(game->currentSeat, s.seat);
+            ASSERT_EQ(game->currentSeat, snapshots[k].seat); // the owner of the domino taken back
             for (std::size_t p = 0; p < game->players.size(); ++p) {
                 ASSERT_EQ(game->players[p].score, s.scores[p]);
             }
