@@ -105,8 +105,9 @@ protected:
     int EndsTotal(bool skipNotCounted) const;
     // Pips rounded to the nearest multiple of five (3 and 4 round up).
     static int RoundedToFive(int pips);
-    // The seats with the lowest roundPoints win (ties kept); the others lose.
-    void LowestRoundPointsWinners();
+    // The seats whose score rose the most over the round win (ties kept); the others lose.
+    // `rise` holds every seat's rise, by seat.
+    void BiggestRiseWinners(const std::vector<int>& rise);
     // Ends the match once the round is over and the target is reached: the highest scores win
     // (ties kept), the others lose, and the match goes into the statistics log.
     void CloseMatchAtTarget();

@@ -94,10 +94,16 @@ void Jeu_fives::ScoreFives(int seat) {
 
 void Jeu_fives::EndRound() {
     roundOver = true;
-    LowestRoundPointsWinners();
+    // A seat's rise over the round is what it scored in fives less what its hand costs now, so
+    // a seat that went out after scoring always beats one left holding dominoes.
+    std::vector<int> rise;
+    rise.reserve(players.size());
     for (Joueur& p : players) {
-        p.score -= RoundedToFive(p.HandPips());
+        const int paid = RoundedToFive(p.HandPips());
+        p.score -= paid;
+        rise.push_back(p.roundPoints - paid);
     }
+    BiggestRiseWinners(rise);
 }
 
 void Jeu_fives::PlayTurn(const std::optional<DominoJoue>& received) {

@@ -59,7 +59,7 @@ private:
     // Turn steps, in the order PlayTurn takes them.
     bool OpensSpinner(int endIndex) const;
     void ScoreFives(int seat);
-    // Winners by lowest roundPoints, and every hand's pips, rounded to five, off its score.
+    // Every hand's pips, rounded to five, off its score; the biggest rise over the round wins.
     void EndRound();
 
     FivesRules fives_;

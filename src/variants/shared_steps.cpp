@@ -1,5 +1,5 @@
 // Steps that several variants share: drawing instead of knocking, spinner arms, the fives
-// total, rounding pips to five, winners by lowest round points, the end of the match at its
+// total, rounding pips to five, winners by the biggest rise of score, the end of the match at its
 // target and points that reach the move history after the domino was laid.
 #include "variants/jeu_bg.h"
 
@@ -65,12 +65,12 @@ int Jeu_bg::RoundedToFive(int pips) {
     return rest <= 2 ? pips - rest : pips - rest + 5;
 }
 
-void Jeu_bg::LowestRoundPointsWinners() {
+void Jeu_bg::BiggestRiseWinners(const std::vector<int>& rise) {
     roundWinners = {0};
     for (int seat = 1; seat < playerCount; ++seat) {
-        const int points = players[static_cast<std::size_t>(seat)].roundPoints;
-        const int best = players[static_cast<std::size_t>(roundWinners.front())].roundPoints;
-        if (points < best) {
+        const int points = rise[static_cast<std::size_t>(seat)];
+        const int best = rise[static_cast<std::size_t>(roundWinners.front())];
+        if (points > best) {
             roundWinners = {seat};
         } else if (points == best) {
             roundWinners.push_back(seat);

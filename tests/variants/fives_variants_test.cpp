@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <set>
 #include <string>
 #include <vector>
@@ -357,8 +358,9 @@ TYPED_TEST(FivesTest, WhenEverySeatHasKnockedARandomSeatStartsTheNextRound) {
 
         ASSERT_TRUE(this->game->roundOver);
         EXPECT_EQ(this->game->handVisible, (std::vector<bool>{true, true, true}));
-        EXPECT_EQ(this->game->roundWinners, (std::vector<int>{1, 2}));
-        EXPECT_EQ(this->game->roundLosers, (std::vector<int>{0}));
+        // Rises over the round: 10 - 15, 0 - 0 and 0 - 10.
+        EXPECT_EQ(this->game->roundWinners, (std::vector<int>{1}));
+        EXPECT_EQ(this->game->roundLosers, (std::vector<int>{0, 2}));
         EXPECT_EQ(this->seat(0).score, -15);
         EXPECT_EQ(this->seat(1).score, 0);
         EXPECT_EQ(this->seat(2).score, -10);
@@ -399,7 +401,7 @@ TYPED_TEST(FivesTest, TheRoundCostsThePipsLeftRoundedToFive) {
     }
 }
 
-TYPED_TEST(FivesTest, ASeatGoingOutStartsNextAndTheLowestRoundPointsWin) {
+TYPED_TEST(FivesTest, ASeatGoingOutStartsNextAndTheBiggestRiseWins) {
     this->Start(4);
     this->seat(0).hand = {Domino(6, 5), Domino(2, 0)}; // 13 pips cost 15
     this->seat(1).hand = {Domino(6, 0)};
@@ -416,9 +418,9 @@ TYPED_TEST(FivesTest, ASeatGoingOutStartsNextAndTheLowestRoundPointsWin) {
 
     ASSERT_TRUE(this->game->roundOver);
     EXPECT_EQ(this->game->nextStarter, 1);
-    // The seat that went out scored most this round, so it is no winner.
-    EXPECT_EQ(this->game->roundWinners, (std::vector<int>{2, 3}));
-    EXPECT_EQ(this->game->roundLosers, (std::vector<int>{0, 1}));
+    // Rises over the round: 10 - 15, 15 - 0, 5 - 10 and 5 - 0; the seat that went out wins.
+    EXPECT_EQ(this->game->roundWinners, (std::vector<int>{1}));
+    EXPECT_EQ(this->game->roundLosers, (std::vector<int>{0, 2, 3}));
     EXPECT_EQ(this->seat(0).score, -5);
     EXPECT_EQ(this->seat(1).score, 20);
     EXPECT_EQ(this->seat(2).score, 10);
@@ -433,6 +435,54 @@ TYPED_TEST(FivesTest, ASeatGoingOutStartsNextAndTheLowestRoundPointsWin) {
     EXPECT_TRUE(this->game->humanOpens);
     for (const Joueur& p : this->game->players) {
         EXPECT_EQ(p.roundPoints, 0);
+    }
+}
+
+TYPED_TEST(FivesTest, RoundWinnersAreTheSeatsWhoseScoreRoseMost) {
+    // Seat 1 goes out laying 6-0 on ends 6 and 2 (no fives); the others keep their hands.
+    struct Case {
+        const char* what;
+        std::array<int, 3> points; // fives scored during the round, by seat
+        std::array<int, 3> pips;   // left in seats 0 and 2 at the end (seat 1 goes out)
+        std::vector<int> winners;
+    };
+    const Case cases[] = {
+        {"going out after scoring beats holding dominoes", {0, 5, 0}, {9, 0, 1}, {1}},
+        {"more fives than the hand costs", {30, 5, 0}, {12, 0, 0}, {0}},
+        {"equal rises are all kept", {10, 10, 0}, {1, 0, 0}, {0, 1}},
+        {"fives paid back by the hand tie with going out", {0, 0, 5}, {0, 0, 4}, {0, 1, 2}},
+        {"nobody scored: the empty hands win", {0, 0, 0}, {13, 0, 1}, {1, 2}},
+    };
+    for (const Case& c : cases) {
+        this->Start(3);
+        this->seat(0).hand = c.pips[0] > 0 ? handOfPips(c.pips[0]) : std::vector<Domino>{Domino(0, 0)};
+        this->seat(1).hand = {Domino(6, 0)};
+        this->seat(2).hand = c.pips[2] > 0 ? handOfPips(c.pips[2]) : std::vector<Domino>{Domino(0, 0)};
+        constexpr int kBefore = 40; // every score as the round began
+        for (int s = 0; s < 3; ++s) {
+            this->seat(s).roundPoints = c.points[static_cast<std::size_t>(s)];
+            this->seat(s).score = kBefore + c.points[static_cast<std::size_t>(s)];
+        }
+        this->EndsShow(6, 2);
+        this->HumanLays(0, 0);
+
+        ASSERT_TRUE(this->game->roundOver) << c.what;
+        EXPECT_EQ(this->game->roundWinners, c.winners) << c.what;
+        std::vector<int> losers;
+        int bestRise = INT_MIN;
+        for (int s = 0; s < 3; ++s) {
+            const int rise = this->seat(s).score - kBefore;
+            bestRise = std::max(bestRise, rise);
+            if (std::find(c.winners.begin(), c.winners.end(), s) == c.winners.end()) {
+                losers.push_back(s);
+            }
+        }
+        EXPECT_EQ(this->game->roundLosers, losers) << c.what;
+        // The winners are read off the scores themselves: each rose by the best rise.
+        for (const int w : c.winners) {
+            EXPECT_EQ(this->seat(w).score - kBefore, bestRise) << c.what;
+        }
+        EXPECT_EQ(this->game->nextStarter, 1) << c.what; // the seat that went out, as before
     }
 }
 
