@@ -213,13 +213,16 @@ private:
         // drawn from its front.
         const std::size_t drawnCount =
             boneyardBefore.size() - std::min(boneyardBefore.size(), g.boneyard.dominoes.size());
-        if (player.hand.size() + laid > handBefore) {
+        const bool drew = player.hand.size() + laid > handBefore && drawnCount > 0;
+        if (drew) {
             for (std::size_t i = 0; i < drawnCount; ++i) {
                 log_.Draw(g, seat, boneyardBefore[i]);
             }
         }
         logEvents(seen, seat);
-        if (g.knockedThisTurn) {
+        // The engine announces a drawing tick as a knock, but the seat keeps the turn: its draw
+        // lines tell it all, and a knock line stays the mark of a seat that passes.
+        if (g.knockedThisTurn && !drew) {
             log_.Knock(g, seat);
         }
     }

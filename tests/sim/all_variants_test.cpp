@@ -197,6 +197,8 @@ public:
         }
         tentative_.reset();
         check(!mustEnd_ || type == "round_end", "a seat went out and the round did not end");
+        check(!knockKeptTurn_ || type == "round_end", "a knock keeps the turn in a round that goes on");
+        knockKeptTurn_ = false;
         try {
             if (type == "match") {
                 onMatch(line_);
@@ -347,8 +349,8 @@ private:
         ends_.clear();
         armsValue_ = -1;
         expectedSeat_ = -1;
-        drewThisTurn_ = false;
         lastWasKnock_ = false;
+        knockKeptTurn_ = false;
         lastTurnScores_.reset();
         mustEnd_ = false;
         phase_ = Phase::Round;
@@ -499,23 +501,24 @@ private:
             check(ends_.empty() || sameEnds(ends), "the ends change on a knock");
             ends_ = ends;
             armsValue_ = -1;
-            if (!drewThisTurn_) {
-                check(rules_.drawWhileAtLeast == 0 || boneyard_.size() < rules_.drawWhileAtLeast, [&] {
-                    return "a seat knocks without drawing while the boneyard holds " +
-                           std::to_string(boneyard_.size());
-                });
-                if (rules_.plainMatching) {
-                    check(!line_dominoes_.empty(), "a knock on an empty line, where anything plays");
-                    check(!holdsAMatch(hand(seat)), "a seat knocks holding a domino that matches an end");
-                }
+            // A knock is a pass: a seat that may still draw draws instead, and says so by its
+            // draw line alone.
+            check(rules_.drawWhileAtLeast == 0 || boneyard_.size() < rules_.drawWhileAtLeast, [&] {
+                return "a seat knocks without drawing while the boneyard holds " +
+                       std::to_string(boneyard_.size());
+            });
+            if (rules_.plainMatching) {
+                check(!line_dominoes_.empty(), "a knock on an empty line, where anything plays");
+                check(!holdsAMatch(hand(seat)), "a seat knocks holding a domino that matches an end");
             }
             checkScores(v, -1);
             ++counts_.knocks;
-            lastWasKnock_ = !drewThisTurn_;
+            lastWasKnock_ = true;
+            // Only the knock that blocks the round leaves the turn where it is.
+            knockKeptTurn_ = integer(v, "next") == seat;
         } else {
             throw Malformed{"unknown action " + action};
         }
-        drewThisTurn_ = false;
         expectedSeat_ = integer(v, "next");
     }
 
@@ -536,9 +539,9 @@ private:
         });
         boneyard_.pop_front();
         hand(seat).push_back(drawn);
-        drewThisTurn_ = true;
         lastWasKnock_ = false;
         ++counts_.draws;
+        check(integer(v, "next") == seat, "a seat that drew does not keep the turn");
         expectedSeat_ = integer(v, "next");
     }
 
@@ -639,8 +642,8 @@ private:
     int armsValue_ = -1;    // the value of cross ends the log has not shown yet
     std::optional<std::vector<int>> lastTurnScores_;
     int expectedSeat_ = -1;
-    bool drewThisTurn_ = false;
     bool lastWasKnock_ = false;
+    bool knockKeptTurn_ = false; // a knock named its own seat to play next
     bool mustEnd_ = false;
 };
 
@@ -776,12 +779,43 @@ const Doctoring kDoctorings[] = {
      }},
     {"a knock instead of a draw", "knocks without drawing",
      [](Lines& lines) {
-         const std::size_t at =
-             find(lines, [](const JsonValue& v, const JsonValue&) { return isTurn(v, "draw"); });
+         const std::size_t at = find(lines, [](const JsonValue& v, const JsonValue& before) {
+             return isTurn(v, "draw") && before.Find("ends") != nullptr;
+         });
          if (at == lines.size()) {
              return false;
          }
-         lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(at));
+         JsonValue knock = parsed(lines[at - 1]);
+         const JsonValue drawn = parsed(lines[at]);
+         knock.members = {{"type", *drawn.Find("type")},     {"seat", *drawn.Find("seat")},
+                          {"action", *drawn.Find("action")}, {"ends", *knock.Find("ends")},
+                          {"scores", *knock.Find("scores")}, {"next", *drawn.Find("next")}};
+         knock.Find("action")->text = "knock";
+         lines[at] = knock.ToJson();
+         return true;
+     }},
+    {"a drawing tick also logged as a knock", "a knock keeps the turn",
+     [](Lines& lines) {
+         const std::size_t at = find(lines, [](const JsonValue& v, const JsonValue& before) {
+             return isTurn(v, "play") && isTurn(before, "draw");
+         });
+         if (at == lines.size()) {
+             return false;
+         }
+         // The knock line the log once wrote after each draw: the table as it stood, the same
+         // seat next.
+         std::size_t table = at - 1;
+         while (table > 0 && parsed(lines[table]).Find("ends") == nullptr) {
+             --table;
+         }
+         const JsonValue before = parsed(lines[table]);
+         const JsonValue drawn = parsed(lines[at - 1]);
+         JsonValue knock = drawn;
+         knock.members = {{"type", *drawn.Find("type")},      {"seat", *drawn.Find("seat")},
+                          {"action", *drawn.Find("action")},  {"ends", *before.Find("ends")},
+                          {"scores", *before.Find("scores")}, {"next", *drawn.Find("seat")}};
+         knock.Find("action")->text = "knock";
+         lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), knock.ToJson());
          return true;
      }},
     {"points won on a knock", "score moves by 5",
@@ -912,11 +946,14 @@ TEST_P(LoggedMatches, KeepTheRulesEveryVariantSharesAndReplayByteForByte) {
     } else if (!mostlyUnfinished(c)) {
         EXPECT_GT(n.finished, n.unfinished);
     }
-    // The checks saw play, knocks and, where a deal leaves a boneyard to draw from, draws.
+    // The checks saw play, seats that could not play and, where a deal leaves a boneyard to draw
+    // from, draws. With two sets to draw from, a seat may never pass in a whole run.
     EXPECT_GT(n.laidOnAnEnd, 0);
-    EXPECT_GT(n.knocks, 0);
+    EXPECT_GT(n.knocks + n.draws, 0);
     if (n.drawableDeals > 0) {
         EXPECT_GT(n.draws, 0);
+    } else {
+        EXPECT_GT(n.knocks, 0);
     }
     std::cout << "[ checked  ] " << c.rules->name << ", " << c.seats << " seats: " << n.matches
               << " matches (" << n.finished << " finished, " << n.unfinished << " unfinished), " << n.rounds
