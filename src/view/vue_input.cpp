@@ -1,5 +1,6 @@
 // The 3D view's mouse play: picking a domino of seat 1, dragging it onto a drop marker, playing
 // it by double-click where only one value can take it, and turning the camera by dragging.
+#include "common/interface_texts.h"
 #include "options/liste_options.h"
 #include "view/vue_jeu_3d.h"
 
@@ -129,9 +130,12 @@ void VueJeu_3D::MouseUp(int x, int y) {
     }
     pickedIndex = -1;
     draggedObject = nullptr;
-    for (int e = 0; e < static_cast<int>(game.ends->size()); ++e) {
-        ShowDropTarget(e, false);
+    if (!keepMarkers_) {
+        for (int e = 0; e < static_cast<int>(game.ends->size()); ++e) {
+            ShowDropTarget(e, false);
+        }
     }
+    keepMarkers_ = false;
     RefreshLayout();
     repaint();
 }
@@ -177,11 +181,23 @@ void VueJeu_3D::DoubleClick(int x, int y) {
         moveHandIndex = chosenDomino;
         moveEndIndex = chosen;
         pickedIndex = -2;
+        for (int e = 0; e < static_cast<int>(ends.size()); ++e) {
+            ShowDropTarget(e, false);
+        }
     } else {
         if (options_.masterMute && hooks_.beep) {
             hooks_.beep();
         }
         pickedIndex = -1;
+        // The domino fits ends of different values: show them, and say how to choose.
+        for (int e = 0; e < static_cast<int>(ends.size()); ++e) {
+            ShowDropTarget(e, canPlayOnEnd(domino, e, kHumanSeat));
+        }
+        keepMarkers_ = true;
+        if (hooks_.notify) {
+            hooks_.notify(Tr("Double click on the domino or drag it where you want to play."));
+        }
+        repaint();
     }
 }
 

@@ -73,8 +73,9 @@ const std::vector<Domino>* VueJeu_3D::hand(int seat) const {
 }
 
 bool VueJeu_3D::inputOpen() const {
-    return gameOn && game.roundStarted != nullptr && *game.roundStarted && game.matchOver != nullptr &&
-           !*game.matchOver && controller != nullptr && game.ends != nullptr && game.knocked != nullptr;
+    return !paused_ && gameOn && game.roundStarted != nullptr && *game.roundStarted &&
+           game.matchOver != nullptr && !*game.matchOver && controller != nullptr && game.ends != nullptr &&
+           game.knocked != nullptr;
 }
 
 bool VueJeu_3D::canPlay(const Domino& domino, int seat) const {

@@ -27,6 +27,8 @@ struct ViewHooks {
     std::function<void(CursorShape)> setCursor;
     std::function<void()> beep;
     std::function<void(bool)> showMenuPanel;
+    // A short notice for the player, in the window's message panel.
+    std::function<void(const std::string&)> notify;
 };
 
 class VueJeu_3D : public VueJeu {
@@ -40,6 +42,10 @@ public:
     const scene::Scene& Scene() const { return *scene_; }
     scene::Group& Root() const { return scene_->Root(); }
     void SetHooks(ViewHooks hooks) { hooks_ = std::move(hooks); }
+    ViewHooks& Hooks() { return hooks_; }
+    // While paused the table takes no move; the camera still turns.
+    void SetPaused(bool paused) { paused_ = paused; }
+    bool Paused() const { return paused_; }
     // A new current theme; ApplyTheme and RebuildScene(true) show it.
     void SetTheme(const Theme& theme) { theme_ = &theme; }
 
@@ -138,6 +144,10 @@ private:
     ListeOptions& options_;
     const Theme* theme_;
     ViewHooks hooks_;
+    bool paused_ = false;
+    // Markers shown by a double-click that did not say which end; the release that follows
+    // the double-click leaves them.
+    bool keepMarkers_ = false;
 };
 
 } // namespace quenlor

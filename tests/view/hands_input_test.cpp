@@ -291,7 +291,7 @@ TEST_F(HandsTest, DoubleClickPlaysOnlyWhereOneValueTakesTheDomino) {
     };
     options.masterMute = true;
     int beeps = 0;
-    View().SetHooks(ViewHooks{{}, {}, [&beeps] { ++beeps; }, {}});
+    View().SetHooks(ViewHooks{{}, {}, [&beeps] { ++beeps; }, {}, {}});
     for (const DoubleClickCase& c : cases) {
         View().RebuildScene(false);
         View().moveReady = false;
@@ -317,7 +317,7 @@ TEST_F(HandsTest, DoubleClickPlaysOnlyWhereOneValueTakesTheDomino) {
 TEST_F(HandsTest, DoubleClickBeepsOnlyWithTheMasterMuteOption) {
     options.masterMute = false;
     int beeps = 0;
-    View().SetHooks(ViewHooks{{}, {}, [&beeps] { ++beeps; }, {}});
+    View().SetHooks(ViewHooks{{}, {}, [&beeps] { ++beeps; }, {}, {}});
     SetEnds(3, 5);
     DealHuman({Domino(3, 5)});
     const auto [x, y] = HandDominoOnScreen(0);

@@ -34,6 +34,7 @@ ViewWidget::ViewWidget(VueJeu_3D& view, QWidget* parent) : QOpenGLWidget(parent)
         },
         [] { QApplication::beep(); },
         {},
+        {},
     });
 }
 

@@ -1,0 +1,85 @@
+// The game loop of the main window as a plain class: it builds a new game from the options,
+// plays one step per tick of the window's timer, starts the following round, pauses, takes
+// moves back, and opens and saves games. The window shows what it asks through LoopWindow.
+#pragma once
+
+#include "app/core/key_sequences.h"
+#include "app/core/loop_window.h"
+#include "common/status.h"
+#include "engine/jeu.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace quenlor {
+
+class ListeOptions;
+
+class GameLoop {
+public:
+    // The options store, the view and the window outlive the loop.
+    GameLoop(ListeOptions& options, VueJeu& view, LoopWindow& window);
+    ~GameLoop();
+    GameLoop(const GameLoop&) = delete;
+    GameLoop& operator=(const GameLoop&) = delete;
+
+    // Commands
+    // Builds and starts a game of the "Rule" option; false when the rule builds no game.
+    bool NouvellePartie();
+    // One tick of the timer.
+    void Timer1Timer();
+    // "Following round".
+    void Button1Click();
+    void Pause1Click();
+    void Undo1Click();
+    // A typed character, for the hidden key sequences.
+    void KeyTyped(char key);
+
+    // Whether a match is being played and not over: leaving it needs the user's word.
+    bool MatchRunning() const;
+    // Records the running match as abandoned in the statistics log (nothing for other states).
+    Status AbandonMatch();
+    // Stops the running game and shows the empty table.
+    void LeaveGame();
+
+    // Saved games
+    bool CanSave() const { return game_ && !game_->matchOver; }
+    Status SaveGame(const std::filesystem::path& file) const;
+    // Reads and checks the file without touching the running game; what OpenGame would fail on.
+    Status CheckSavedGame(const std::filesystem::path& file) const;
+    // Replaces the running game (after AbandonMatch where needed) by the saved one.
+    Status OpenGame(const std::filesystem::path& file);
+
+    // The interval of a local game's ticks; 500 ms unless a demonstration or test asks for
+    // another.
+    void SetLocalTickInterval(int milliseconds) { localTickInterval_ = milliseconds; }
+
+    Jeu* Game() const { return game_.get(); }
+    VueHolder& Holder() { return holder_; }
+
+    int cpuCountdown = 0;
+    bool undoRequested = false;
+    bool leavingGame = false;
+
+private:
+    void startGame();
+    void matchOverStep();
+    void roundOverStep();
+    void turnStep();
+    void takeBack();
+    void refreshActions();
+    void showPlayTime();
+    void noGame(const std::string& notice);
+    std::string turnText() const;
+
+    ListeOptions& options_;
+    VueJeu& view_;
+    LoopWindow& window_;
+    VueHolder holder_;
+    std::unique_ptr<Jeu> game_;
+    KeySequenceWatcher keys_;
+    int localTickInterval_ = 500;
+};
+
+} // namespace quenlor

@@ -1,0 +1,138 @@
+// The game window: the 3D table with its toolbar and menus, the message panel and the
+// "Following round" button over it, and the commands of the program. The game loop itself is
+// the plain GameLoop; the window shows what the loop asks and forwards the user's commands.
+#pragma once
+
+#include "app/core/game_loop.h"
+#include "app/core/loop_window.h"
+#include "app/core/sound_output.h"
+#include "engine/regle.h"
+#include "view/theme.h"
+#include "view/vue_jeu_3d.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMainWindow>
+#include <QPushButton>
+#include <QTimer>
+
+#include <map>
+#include <memory>
+#include <vector>
+
+class QMenu;
+
+namespace quenlor {
+
+class AboutBox;
+class HelpWindow;
+class MessageWindow;
+class StartMenuPanel;
+class UserDialogs;
+class ViewWidget;
+
+class MainWindow : public QMainWindow, public LoopWindow {
+    Q_OBJECT
+
+public:
+    // The options store, the dialogs and the sound outlive the window.
+    MainWindow(ListeOptions& options, UserDialogs& dialogs, SoundOutput& sound);
+    ~MainWindow() override;
+
+    GameLoop& Loop() { return *loop_; }
+    VueJeu_3D& View() { return *view_; }
+    ViewWidget& ViewArea() { return *viewWidget_; }
+    MessageWindow& Messages() { return *messages_; }
+    StartMenuPanel& MenuPanel() { return *menuPanel_; }
+    HelpWindow& Help();
+    const std::vector<Regle>& RuleList() const { return ruleList_; }
+    QTimer& Timer1() { return timer1_; }
+
+    // Commands of the menus, the toolbar and the start menu panel
+    void NewGame1Click();
+    void Opengame1Click();
+    void Saveas1Click();
+    void VoirlaRegle1Click();
+    void RglesCommandes1Click();
+    void ShowControls();
+    void Vuedinformation1Click();
+    void ChooseScenery(const QString& sceneryName);
+    void OMBRADomino1Click();
+    // Ends the program without asking (the session ends, or the system asks it to stop).
+    void ShutDownQuietly();
+
+    // What the game loop asks of the window
+    void ShowMessage(const std::string& text) override;
+    void ShowNotice(const std::string& text) override;
+    void SetTimerRunning(bool running) override;
+    void SetTickInterval(int milliseconds) override;
+    void SetActionEnabled(LoopAction action, bool enabled) override;
+    void SetPaused(bool paused) override;
+    void ShowFollowingRound(bool shown) override;
+    void ShowPlayTime(const std::string& text) override;
+    void ShowTitle(const std::string& rule) override;
+    void Speak(int seat, const std::string& voiceFile) override;
+
+    QString MessageText() const;
+    bool MessageShown() const;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // Building the window
+    void FormCreate();
+    void normaliseOptions();
+    void buildActions();
+    void buildMenus();
+    void buildToolbar();
+    void buildOverlays();
+    void rebuildThemesMenu();
+    void placeOverlays();
+    void applyThemeColours();
+    void restoreGeometry();
+    void saveOptions();
+
+    // Commands
+    bool confirmStop();
+    bool keyForLoop(int key);
+    void showHelpFile(const QString& dataPath);
+    QString helpLanguage() const;
+    void shutDown();
+
+    ListeOptions& options_;
+    UserDialogs& dialogs_;
+    SoundOutput& sound_;
+    std::vector<Regle> ruleList_;
+    Theme theme_;
+    std::unique_ptr<VueJeu_3D> view_;
+    std::unique_ptr<GameLoop> loop_;
+    ViewWidget* viewWidget_ = nullptr;
+    MessageWindow* messages_ = nullptr;
+    StartMenuPanel* menuPanel_ = nullptr;
+    AboutBox* about_ = nullptr;
+    HelpWindow* help_ = nullptr;
+
+    std::map<QString, QAction*> actions_;
+    QMenu* themesMenu_ = nullptr;
+    QAction* themesSeparator_ = nullptr;
+    QLabel* timeJeu_ = nullptr;
+    QLabel* titreJeu_ = nullptr;
+    QLabel* menuLabel_ = nullptr;
+    QPushButton* button1_ = nullptr;
+    QWidget* panel6_ = nullptr;
+    QLabel* labelText_ = nullptr;
+    QLabel* label3_ = nullptr;
+    QLabel* pausedLabel_ = nullptr;
+    QTimer timer1_;
+    QTimer timerEffaceMessage_;
+    bool closingQuietly_ = false;
+    bool shutDownDone_ = false;
+
+public:
+    QAction* Action(const QString& name) const;
+};
+
+} // namespace quenlor

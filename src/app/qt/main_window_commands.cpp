@@ -1,0 +1,366 @@
+// The game window's commands: new, open and save games, help pages, sceneries, keys and the
+// mouse wheel on the table, and shutting down.
+#include "app/core/camera_commands.h"
+#include "app/qt/about_box.h"
+#include "app/qt/help_window.h"
+#include "app/qt/main_window.h"
+#include "app/qt/message_window.h"
+#include "app/qt/start_menu_panel.h"
+#include "app/qt/user_dialogs.h"
+#include "common/interface_texts.h"
+#include "common/program_path.h"
+#include "options/ini_file.h"
+#include "variants/open_saved_game.h"
+#include "view/qt/view_widget.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QScreen>
+#include <QWheelEvent>
+
+#include <filesystem>
+
+namespace quenlor {
+namespace {
+
+QString uiText(const std::string& english) {
+    return QString::fromStdString(Tr(english));
+}
+
+const QString kTitle = QStringLiteral("Quenlor Series 2007");
+constexpr double kKeyStep = 0.04;
+constexpr double kWheelStep = 0.0857142857142857;
+
+// Keeps the game loop still while a modal question or dialog is open, so that nothing happens
+// underneath it (a match ending and being logged twice, say).
+class LoopHold {
+public:
+    explicit LoopHold(QTimer& timer) : timer_(timer), wasRunning_(timer.isActive()) { timer_.stop(); }
+    ~LoopHold() {
+        if (wasRunning_ && !released_) {
+            timer_.start();
+        }
+    }
+    // The game was replaced: whoever replaced it decides about the timer.
+    void Release() { released_ = true; }
+
+private:
+    QTimer& timer_;
+    bool wasRunning_;
+    bool released_ = false;
+};
+
+std::filesystem::path savesFolder() {
+    const std::filesystem::path folder = ProgramPath("games\\save");
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    return folder;
+}
+
+} // namespace
+
+// Games
+
+bool MainWindow::confirmStop() {
+    if (!loop_->MatchRunning()) {
+        return true;
+    }
+    return dialogs_.AskYesNo(this, kTitle, uiText("Do you really want to stop the current game?"));
+}
+
+void MainWindow::NewGame1Click() {
+    LoopHold hold(timer1_);
+    if (!confirmStop()) {
+        return;
+    }
+    hold.Release();
+    const Status logged = loop_->AbandonMatch();
+    loop_->leavingGame = true;
+    loop_->NouvellePartie();
+    if (!logged) {
+        ShowNotice(logged.message());
+    }
+    viewWidget_->setFocus();
+    viewWidget_->update();
+}
+
+void MainWindow::Opengame1Click() {
+    LoopHold hold(timer1_);
+    if (!confirmStop()) {
+        return;
+    }
+    const std::optional<QString> file =
+        dialogs_.OpenFile(this, QString::fromStdString(savesFolder().string()), "Game Files (*.gme)");
+    if (!file) {
+        return;
+    }
+    const std::filesystem::path path = file->toStdString();
+    // Checked before anything is changed: a damaged file leaves the running match as it was.
+    const Status check = loop_->CheckSavedGame(path);
+    if (!check) {
+        ShowNotice(check.message());
+        return;
+    }
+    hold.Release();
+    const Status logged = loop_->AbandonMatch();
+    const Status opened = loop_->OpenGame(path);
+    if (!opened) {
+        ShowNotice(opened.message());
+    } else if (!logged) {
+        ShowNotice(logged.message());
+    }
+    viewWidget_->setFocus();
+    viewWidget_->update();
+}
+
+void MainWindow::Saveas1Click() {
+    if (!loop_->CanSave()) {
+        return;
+    }
+    LoopHold hold(timer1_);
+    const std::optional<QString> file =
+        dialogs_.SaveFile(this, QString::fromStdString(savesFolder().string()), "*.gme");
+    if (!file) {
+        return;
+    }
+    const Status saved = loop_->SaveGame(WithSaveExtension(file->toStdString()));
+    if (!saved) {
+        ShowNotice(saved.message());
+    }
+}
+
+// Help pages
+
+HelpWindow& MainWindow::Help() {
+    if (help_ == nullptr) {
+        help_ = new HelpWindow(this);
+        help_->setWindowFlag(Qt::Window);
+    }
+    return *help_;
+}
+
+QString MainWindow::helpLanguage() const {
+    const std::string language = options_.universLanguage;
+    std::error_code ec;
+    const bool guide =
+        !language.empty() && std::filesystem::is_regular_file(
+                                 ProgramPath("doc\\Quenlor Series - The Guide (" + language + ").html"), ec);
+    return QString::fromStdString(guide ? language : "us");
+}
+
+void MainWindow::showHelpFile(const QString& dataPath) {
+    const QString file = QString::fromStdString(ProgramPath(dataPath.toStdString()).string());
+    if (!Help().ShowPage(file)) {
+        ShowNotice(Tr("Problem in calling the help file."));
+    }
+}
+
+void MainWindow::VoirlaRegle1Click() {
+    showHelpFile("doc\\html_" + helpLanguage() + "\\rule_" + QString::fromStdString(options_.rule) + ".htm");
+}
+
+void MainWindow::RglesCommandes1Click() {
+    const std::string language = options_.universLanguage;
+    std::error_code ec;
+    const std::string own = "doc\\Quenlor Series - The Guide (" + language + ").html";
+    showHelpFile(QString::fromStdString(std::filesystem::is_regular_file(ProgramPath(own), ec)
+                                            ? own
+                                            : "doc\\Quenlor Series - The Guide (us).html"));
+}
+
+void MainWindow::ShowControls() {
+    showHelpFile("doc\\html_" + helpLanguage() + "\\controls.htm");
+}
+
+void MainWindow::OMBRADomino1Click() {
+    LoopHold hold(timer1_);
+    about_->exec();
+}
+
+// Options
+
+void MainWindow::Vuedinformation1Click() {
+    options_.displayInformation = !options_.displayInformation;
+    Action("Vuedinformation1")->setChecked(options_.displayInformation);
+    if (!options_.displayInformation) {
+        panel6_->hide();
+    }
+    saveOptions();
+}
+
+void MainWindow::ChooseScenery(const QString& sceneryName) {
+    const std::string file = sceneryName.toStdString() + ".thm";
+    Theme chosen = Theme::Load(file, options_.programDirectory);
+    if (!chosen.loaded) {
+        ShowNotice(Tr("This scenery is not valid"));
+        rebuildThemesMenu();
+        return;
+    }
+    // The view keeps a reference to the current theme: it is replaced in place.
+    theme_ = std::move(chosen);
+    options_.themeFile = file;
+    view_->ApplyTheme();
+    view_->RebuildScene(true);
+    applyThemeColours();
+    rebuildThemesMenu();
+    saveOptions();
+    viewWidget_->update();
+}
+
+void MainWindow::saveOptions() {
+    const Status saved = options_.Save();
+    if (!saved) {
+        ShowNotice(saved.message());
+        return;
+    }
+    // The window's place, beside the options; the store keeps keys it does not know.
+    const std::filesystem::path ini = ResolvePath(options_.programDirectory, options_.iniPath);
+    std::optional<IniFile> file = IniFile::Load(ini);
+    if (!file || !isVisible()) {
+        return;
+    }
+    const QRect g = normalGeometry();
+    file->SetValue("Window", "Left", std::to_string(g.x()));
+    file->SetValue("Window", "Top", std::to_string(g.y()));
+    file->SetValue("Window", "Width", std::to_string(g.width()));
+    file->SetValue("Window", "Height", std::to_string(g.height()));
+    file->SetValue("Window", "Maximized", isMaximized() ? "1" : "0");
+    file->Save(ini);
+}
+
+void MainWindow::restoreGeometry() {
+    resize(1024, 720);
+    const std::filesystem::path ini = ResolvePath(options_.programDirectory, options_.iniPath);
+    const std::optional<IniFile> file = IniFile::Load(ini);
+    const auto number = [&](const char* key) -> std::optional<int> {
+        const std::optional<std::string> v = file ? file->Value("Window", key) : std::nullopt;
+        if (!v) {
+            return std::nullopt;
+        }
+        bool ok = false;
+        const int n = QString::fromStdString(*v).toInt(&ok);
+        return ok ? std::optional<int>(n) : std::nullopt;
+    };
+    const auto w = number("Width");
+    const auto h = number("Height");
+    const auto x = number("Left");
+    const auto y = number("Top");
+    const QRect screen = QApplication::primaryScreen() ? QApplication::primaryScreen()->availableGeometry()
+                                                       : QRect(0, 0, 1280, 1024);
+    if (w && h && *w >= 300 && *h >= 300) {
+        resize(std::min(*w, screen.width()), std::min(*h, screen.height()));
+    }
+    // A place off every screen (a screen since removed) falls back to the centre.
+    if (x && y && screen.intersects(QRect(*x, *y, width(), height()))) {
+        move(*x, *y);
+    } else {
+        move(screen.center() - QPoint(width() / 2, height() / 2));
+    }
+    if (number("Maximized").value_or(0) == 1) {
+        setWindowState(windowState() | Qt::WindowMaximized);
+    }
+}
+
+// Keys and the wheel on the table
+
+bool MainWindow::keyForLoop(int key) {
+    switch (key) {
+    case Qt::Key_Space:
+        Action("ResetPosition")->trigger();
+        return true;
+    case Qt::Key_PageUp:
+        view_->MoveCamera(0, 0, -kKeyStep);
+        return true;
+    case Qt::Key_PageDown:
+        view_->MoveCamera(0, 0, kKeyStep);
+        return true;
+    case Qt::Key_Up:
+        view_->MoveCamera(0, kKeyStep, 0);
+        return true;
+    case Qt::Key_Down:
+        view_->MoveCamera(0, -kKeyStep, 0);
+        return true;
+    case Qt::Key_Left:
+        view_->MoveCamera(kKeyStep, 0, 0);
+        return true;
+    case Qt::Key_Right:
+        view_->MoveCamera(-kKeyStep, 0, 0);
+        return true;
+    case Qt::Key_F5:
+    case Qt::Key_F6:
+    case Qt::Key_F7:
+    case Qt::Key_F8:
+        SelectCameraPreset(options_, *view_, key - Qt::Key_F5 + 1);
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == label3_ && event->type() == QEvent::MouseButtonRelease) {
+        NewGame1Click();
+        return true;
+    }
+    if (watched != viewWidget_) {
+        return QMainWindow::eventFilter(watched, event);
+    }
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const QString text = key->text();
+        if (text.size() == 1 && text[0].isLetter() && key->modifiers() <= Qt::ShiftModifier) {
+            loop_->KeyTyped(static_cast<char>(text[0].toUpper().toLatin1()));
+        }
+        if (key->key() == Qt::Key_Escape && menuPanel_->isVisible()) {
+            menuPanel_->hide();
+            return true;
+        }
+        if (key->modifiers() == Qt::NoModifier && keyForLoop(key->key())) {
+            viewWidget_->update();
+            return true;
+        }
+    } else if (event->type() == QEvent::Wheel) {
+        const int delta = static_cast<QWheelEvent*>(event)->angleDelta().y();
+        if (delta != 0) {
+            view_->MoveCamera(0, delta > 0 ? kWheelStep : -kWheelStep, 0);
+            viewWidget_->update();
+        }
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+// Shutting down
+
+void MainWindow::shutDown() {
+    if (shutDownDone_) {
+        return;
+    }
+    shutDownDone_ = true;
+    timer1_.stop();
+    loop_->AbandonMatch();
+    sound_.StopAll();
+    saveOptions();
+}
+
+void MainWindow::ShutDownQuietly() {
+    closingQuietly_ = true;
+    close();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    if (!closingQuietly_ && loop_->MatchRunning()) {
+        LoopHold hold(timer1_);
+        if (!dialogs_.AskYesNo(this, kTitle, uiText("Do you really want to quit Quenlor Series?"))) {
+            event->ignore();
+            return;
+        }
+        hold.Release();
+    }
+    shutDown();
+    event->accept();
+    QApplication::quit();
+}
+
+} // namespace quenlor

@@ -1,0 +1,169 @@
+// The program's entry.
+#include "app/qt/program.h"
+
+#include "app/core/sound_output.h"
+#include "app/qt/main_window.h"
+#include "app/qt/single_instance.h"
+#include "app/qt/start_menu_panel.h"
+#include "app/qt/user_dialogs.h"
+#include "common/program_path.h"
+#include "common/random.h"
+
+#include <QApplication>
+#include <QSessionManager>
+#include <QSocketNotifier>
+#include <QSurfaceFormat>
+
+#include <csignal>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace quenlor {
+namespace {
+
+int signalPipe[2] = {-1, -1};
+
+void onStopSignal(int) {
+    const char byte = 1;
+    // Nothing else is safe in a signal handler; the window finishes the work.
+    [[maybe_unused]] const ssize_t written = write(signalPipe[0], &byte, 1);
+}
+
+struct Arguments {
+    std::optional<std::filesystem::path> folder;
+    std::optional<unsigned long long> seed;
+};
+
+void usage() {
+    std::cout
+        << "usage: quenlor [--program-folder DIR] [--seed N]\n"
+           "  --program-folder DIR  the folder of the data tree and param.ini (default: the program's own)\n"
+           "  --seed N              deals the same games every time\n";
+}
+
+// Reads the options; unknown ones are Qt's own (-platform ...) and left to it.
+std::optional<Arguments> parse(const QStringList& args, int& exitCode) {
+    Arguments parsed;
+    for (int i = 1; i < args.size(); ++i) {
+        const QString& a = args[i];
+        if (a == "--help" || a == "-h") {
+            usage();
+            exitCode = 0;
+            return std::nullopt;
+        }
+        if ((a == "--program-folder" || a == "--seed") && i + 1 < args.size()) {
+            const QString value = args[++i];
+            if (a == "--program-folder") {
+                parsed.folder = std::filesystem::absolute(value.toStdString());
+                continue;
+            }
+            bool ok = false;
+            parsed.seed = value.toULongLong(&ok);
+            if (!ok) {
+                std::cerr << "quenlor: --seed takes a whole number, not \"" << value.toStdString() << "\"\n";
+                exitCode = 2;
+                return std::nullopt;
+            }
+        } else if (a == "--program-folder" || a == "--seed") {
+            std::cerr << "quenlor: " << a.toStdString() << " needs a value\n";
+            exitCode = 2;
+            return std::nullopt;
+        }
+    }
+    return parsed;
+}
+
+} // namespace
+
+int RunProgram(int argc, char** argv, const ProgramSetup& setup) {
+    std::unique_ptr<QApplication> owned;
+    if (QApplication::instance() == nullptr) {
+        owned = std::make_unique<QApplication>(argc, argv);
+    }
+    QApplication::setApplicationName("Quenlor Series");
+    QApplication::setApplicationDisplayName("Quenlor Series");
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    int exitCode = 0;
+    const std::optional<Arguments> args = parse(QApplication::arguments(), exitCode);
+    if (!args) {
+        return exitCode;
+    }
+
+    SingleInstance instance(UserInstanceKey());
+    if (!instance.Claim()) {
+        return 0;
+    }
+
+    const std::filesystem::path folder = args->folder.value_or(ExecutableFolder(argv[0]));
+    if (!std::filesystem::is_directory(folder)) {
+        std::cerr << "quenlor: no program folder " << folder << "\n";
+        return 2;
+    }
+    SetProgramFolder(folder);
+    if (args->seed) {
+        SetRandomSeed(*args->seed);
+    }
+    OptionsLoad loaded = ListeOptions::Load("param.ini", folder.string() + "/");
+    ListeOptions options = std::move(loaded.options);
+
+    DesktopDialogs desktopDialogs;
+    SilentSound silence;
+    MainWindow window(options, setup.dialogs ? *setup.dialogs : desktopDialogs,
+                      setup.sound ? *setup.sound : silence);
+    QObject::connect(&instance, &SingleInstance::raiseRequested, &window, [&window] {
+        window.setWindowState((window.windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+        window.show();
+        window.raise();
+        window.activateWindow();
+    });
+
+    // A stop signal or the end of the session: the match is logged and the options saved,
+    // without a question.
+    std::unique_ptr<QSocketNotifier> notifier;
+    if (socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) == 0) {
+        notifier = std::make_unique<QSocketNotifier>(signalPipe[1], QSocketNotifier::Read);
+        QObject::connect(notifier.get(), &QSocketNotifier::activated, &window, [&window] {
+            char byte = 0;
+            [[maybe_unused]] const ssize_t got = read(signalPipe[1], &byte, 1);
+            window.ShutDownQuietly();
+        });
+        struct sigaction action = {};
+        action.sa_handler = onStopSignal;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESTART;
+        sigaction(SIGTERM, &action, nullptr);
+        sigaction(SIGINT, &action, nullptr);
+        sigaction(SIGHUP, &action, nullptr);
+    }
+    QObject::connect(qApp, &QGuiApplication::commitDataRequest, &window,
+                     [&window](QSessionManager&) { window.ShutDownQuietly(); });
+
+    window.show();
+    window.MenuPanel().ShowCentred();
+    if (!loaded.readStatus) {
+        window.ShowNotice(loaded.readStatus.message());
+    } else if (!loaded.saveStatus) {
+        window.ShowNotice(loaded.saveStatus.message());
+    }
+    if (setup.started) {
+        setup.started(window);
+    }
+    const int code = QApplication::exec();
+
+    signal(SIGTERM, SIG_DFL);
+    signal(SIGINT, SIG_DFL);
+    signal(SIGHUP, SIG_DFL);
+    notifier.reset();
+    if (signalPipe[0] >= 0) {
+        close(signalPipe[0]);
+        close(signalPipe[1]);
+        signalPipe[0] = signalPipe[1] = -1;
+    }
+    return code;
+}
+
+} // namespace quenlor
