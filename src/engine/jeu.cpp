@@ -3,6 +3,7 @@
 #include "engine/jeu.h"
 
 #include "common/date_time.h"
+#include "engine/line_layout.h"
 
 #include <algorithm>
 
@@ -91,6 +92,16 @@ void Jeu::PlayDomino(DominoJoue move) {
     const bool isDouble = d.IsDouble();
     const bool crosswise = isDouble && !doublesInLine;
 
+    if (e.value >= 0) {
+        const EndAim aim = AimNextDomino(e, crosswise, playedDominoes, FreeTableArea(playerCount), u);
+        if (aim.x != e.x || aim.z != e.z || aim.direction != e.direction) {
+            // Laid elsewhere than the turning rule says, the domino begins a new stretch.
+            e.x = aim.x;
+            e.z = aim.z;
+            e.direction = aim.direction;
+            e.runLength = 0;
+        }
+    }
     d.x = e.x;
     d.z = e.z;
     e.runLength += 1;

@@ -5,6 +5,7 @@
 #include "common/program_path.h"
 #include "players/regle_file.h"
 #include "sim/json_reader.h"
+#include "sim/line_layout_check.h"
 #include "sim/log_fields.h"
 #include "sim/match_runner.h"
 #include "variants/variant_table.h"
@@ -965,59 +966,20 @@ TEST_P(LoggedMatches, KeepTheRulesEveryVariantSharesAndReplayByteForByte) {
     EXPECT_NE(logOf(simOptions(c, replayed, c.seed + 500)), firstMatches);
 }
 
-// Dominoes laid on a place of the table where one of the same round already lies. The line turns
-// the same way at every run limit, so a long end winds back onto its own start (the Draw game with
-// two seats, seed 1016: in round 9 of match 1, 6-6 lands on 4-4 at x -0.255), and spinner arms run
-// into the line. quenlor-sim --seed 5 --matches 300 --max-rounds 60 with hiro, lise, marta and
-// ramon shows it in each of these rules; the first overlap of each is given.
-struct KnownOverlap {
-    const char* rule;
-    const char* firstSeen;
-};
-const KnownOverlap kKnownOverlaps[] = {
-    {"Sniff", "2 players: match 30, log line 15007, 2-6 on 2-2 at (-1.95, -0.12)"},
-    {"Draw game", "2 players: match 2, log line 635, 1-2 on 5-6 at (-0.255, 0)"},
-    {"Sebastopol", "4 players: match 86, log line 15072, 0-3 on 6-3 at (-0.225, 0)"},
-    {"Bergen", "2 players: match 253, log line 36870, 2-1 on 3-4 at (-0.615, 0)"},
-    {"Cuban block game", "4 players: match 128, log line 32192, 4-8 on 3-7 at (-1.17, -1.56)"},
-};
-
-TEST_P(LoggedMatches, LayEveryDominoOnAPlaceOfItsOwn) {
+// No domino lies on or across another of its round, and none leaves the free table area. A
+// long end once wound back over its own start (the Draw game with two seats, seed 1016: in round
+// 9 of match 1, 6-6 landed on 4-4), spinner arms ran into the line and long lines hung off the
+// table; scripts/layout-check runs the same check over 10,000 matches of each configuration.
+TEST_P(LoggedMatches, LayEveryDominoOnAPlaceOfItsOwnOnTheFreeTable) {
     const Configuration c = GetParam();
     const int matches = std::min(matchesPerConfiguration(), kPlacementMatches);
-    std::set<std::pair<double, double>> taken;
-    std::vector<std::string> overlaps;
-    int laid = 0;
-    int match = 0;
-    JsonValue v;
+    LineLayoutCheck check(c.seats);
     RunHooks hooks;
-    hooks.log = [&](std::string_view line) {
-        ASSERT_TRUE(ParseJsonInto(line, v));
-        const std::string& type = v.Find("type")->text;
-        match += type == "match";
-        if (type == "deal") {
-            taken.clear();
-        }
-        const JsonValue* pos = v.Find("pos");
-        if (pos == nullptr || pos->items.size() != 3) {
-            return;
-        }
-        ++laid;
-        if (!taken.insert({pos->items[0].number, pos->items[1].number}).second && overlaps.size() < 5) {
-            overlaps.push_back("match " + std::to_string(match) + ": " + std::string(line));
-        }
-    };
+    hooks.log = [&check](std::string_view line) { check.Line(line); };
     ASSERT_TRUE(RunMatches(simOptions(c, matches, c.seed), hooks).status.ok());
-    EXPECT_GT(laid, 0);
-    const auto known =
-        std::find_if(std::begin(kKnownOverlaps), std::end(kKnownOverlaps),
-                     [&](const KnownOverlap& k) { return k.rule == std::string(c.rules->name); });
-    if (!overlaps.empty() && known != std::end(kKnownOverlaps)) {
-        GTEST_SKIP() << "known layout fault: a domino is laid where another lies (" << known->firstSeen
-                     << "); here, seed " << c.seed << ":\n"
-                     << joined(overlaps);
-    }
-    EXPECT_TRUE(overlaps.empty()) << "dominoes laid where another lies:\n" << joined(overlaps);
+    EXPECT_GT(check.laid(), 0);
+    EXPECT_EQ(check.overlaps(), 0) << joined(check.Violations());
+    EXPECT_EQ(check.outside(), 0) << joined(check.Violations());
 }
 
 INSTANTIATE_TEST_SUITE_P(AllVariants, LoggedMatches, ::testing::ValuesIn(everyConfiguration()),

@@ -1,0 +1,156 @@
+// The line's footprints, the free table area and the choice of an end's aim.
+#include "engine/line_layout.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace quenlor {
+namespace {
+
+// Half the table slab's side, and what stays clear along its edge.
+constexpr double kTableHalf = 2.25;
+constexpr double kEdgeMargin = 0.1;
+// The standing hands are 1.7 from the table's centre; the line keeps 0.2 from them.
+constexpr double kHandLimit = 1.5;
+// The human's hand and score label hide the table nearer than this from the default cameras.
+constexpr double kNearLimit = -0.7;
+
+// Depth below which two footprints count as touching, not overlapping: rounding of the
+// positions, never a visible overlap.
+constexpr double kTouch = 1e-6;
+
+// Straight dominoes looked ahead to compare alternatives.
+constexpr int kRoomAhead = 6;
+// The nearest free place is looked for on a grid of u/4, this many steps around the end.
+constexpr int kSearchRings = 40;
+
+int turned(int direction, int quarterTurns) {
+    return (direction + quarterTurns) % 4;
+}
+
+// The footprint of the domino an aim lays: a crosswise double is pulled back by 3u/8 and lies
+// across the line.
+TableRect laidAt(const EndAim& aim, bool crosswise, double u) {
+    if (!crosswise) {
+        return Footprint(aim.x, aim.z, aim.direction, u);
+    }
+    const Step s = DirectionStep(aim.direction);
+    return Footprint(aim.x - s.dx * u * 0.375, aim.z - s.dz * u * 0.375, turned(aim.direction, 1), u);
+}
+
+bool isFree(const TableRect& spot, const std::vector<DominoJoue>& line, const TableRect& area, double u) {
+    if (!Inside(spot, area)) {
+        return false;
+    }
+    return std::none_of(line.begin(), line.end(), [&](const DominoJoue& laid) {
+        const Domino& d = laid.domino.value_or(Domino());
+        return Overlap(spot, Footprint(d.x, d.z, d.direction, u));
+    });
+}
+
+} // namespace
+
+TableRect Footprint(double x, double z, int direction, double u) {
+    const Step s = DirectionStep(direction);
+    const double cx = x - s.dx * u / 8;
+    const double cz = z - s.dz * u / 8;
+    const double alongX = s.dx != 0 ? u / 2 : u / 4;
+    const double alongZ = s.dz != 0 ? u / 2 : u / 4;
+    return {cx - alongX, cx + alongX, cz - alongZ, cz + alongZ};
+}
+
+bool Overlap(const TableRect& a, const TableRect& b) {
+    return std::min(a.maxX, b.maxX) - std::max(a.minX, b.minX) > kTouch &&
+           std::min(a.maxZ, b.maxZ) - std::max(a.minZ, b.minZ) > kTouch;
+}
+
+bool Inside(const TableRect& inner, const TableRect& outer) {
+    return inner.minX >= outer.minX - kTouch && inner.maxX <= outer.maxX + kTouch &&
+           inner.minZ >= outer.minZ - kTouch && inner.maxZ <= outer.maxZ + kTouch;
+}
+
+TableRect FreeTableArea(int playerCount) {
+    const double edge = kTableHalf - kEdgeMargin;
+    return {playerCount >= 3 ? -kHandLimit : -edge, kHandLimit, kNearLimit,
+            playerCount >= 4 ? kHandLimit : edge};
+}
+
+EndAim AimNextDomino(const Extremite& end, bool crosswise, const std::vector<DominoJoue>& line,
+                     const TableRect& area, double u) {
+    const EndAim own{end.x, end.z, end.direction};
+    const auto fits = [&](const EndAim& aim) { return isFree(laidAt(aim, crosswise, u), line, area, u); };
+    if (fits(own)) {
+        return own;
+    }
+
+    // The corner of a turn, taken back or taken the other way. An end that has just turned has
+    // an empty stretch; so has a spinner arm, which has not turned and is still uncounted.
+    std::array<EndAim, 2> alternatives;
+    const bool justTurned = end.runLength == 0 && !end.notCounted;
+    if (justTurned) {
+        const int before = turned(end.direction, 3);
+        const Step d = DirectionStep(before);
+        // The straight aim the turn started from: the turn moved it back 3u/8 and 1u/2 aside.
+        const double x = own.x + (0.375 * d.dx + 0.5 * d.dz) * u;
+        const double z = own.z + (0.375 * d.dz - 0.5 * d.dx) * u;
+        alternatives[0] = {x, z, before};
+        alternatives[1] = {x - (0.375 * d.dx - 0.5 * d.dz) * u, z - (0.375 * d.dz + 0.5 * d.dx) * u,
+                           turned(before, 3)};
+    } else {
+        const Step d = DirectionStep(end.direction);
+        alternatives[0] = {own.x - (0.375 * d.dx + 0.5 * d.dz) * u, own.z - (0.375 * d.dz - 0.5 * d.dx) * u,
+                           turned(end.direction, 1)};
+        alternatives[1] = {own.x - (0.375 * d.dx - 0.5 * d.dz) * u, own.z - (0.375 * d.dz + 0.5 * d.dx) * u,
+                           turned(end.direction, 3)};
+    }
+    const EndAim* best = nullptr;
+    int bestRoom = -1;
+    for (const EndAim& aim : alternatives) {
+        if (!fits(aim)) {
+            continue;
+        }
+        // Lengthwise dominoes that would follow straight on from this one.
+        const Step d = DirectionStep(aim.direction);
+        const double step = u * 17 / 16 - (crosswise ? u / 2 : 0);
+        int room = 0;
+        for (int k = 1; k <= kRoomAhead; ++k) {
+            const double along = step + (k - 1) * u * 17 / 16;
+            if (!isFree(Footprint(aim.x + d.dx * along, aim.z + d.dz * along, aim.direction, u), line, area,
+                        u)) {
+                break;
+            }
+            ++room;
+        }
+        if (room > bestRoom) {
+            best = &aim;
+            bestRoom = room;
+        }
+    }
+    if (best != nullptr) {
+        return *best;
+    }
+
+    // Boxed in: the nearest free place, ring by ring on a grid of u/4 around the end's aim,
+    // each ring from -x -z row by row, each place tried in the end's heading, then turned left,
+    // right and back.
+    const double grid = u / 4;
+    for (int ring = 1; ring <= kSearchRings; ++ring) {
+        for (int j = -ring; j <= ring; ++j) {
+            for (int i = -ring; i <= ring; ++i) {
+                if (std::max(std::abs(i), std::abs(j)) != ring) {
+                    continue;
+                }
+                for (const int quarterTurns : {0, 1, 3, 2}) {
+                    const EndAim aim{own.x + i * grid, own.z + j * grid, turned(end.direction, quarterTurns)};
+                    if (fits(aim)) {
+                        return aim;
+                    }
+                }
+            }
+        }
+    }
+    return own;
+}
+
+} // namespace quenlor
