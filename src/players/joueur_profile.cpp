@@ -5,6 +5,7 @@
 #include "common/program_path.h"
 #include "common/text_format.h"
 #include "options/ini_file.h"
+#include "players/player_file_cache.h"
 #include "players/regle_file.h"
 
 #include <algorithm>
@@ -71,6 +72,23 @@ void readProfileFile(Joueur& player, const std::string& profilePath) {
     player.author = value(edition, "Author", "Unknown");
     player.version = value(edition, "Version", "Unknown");
     player.helloSoundPath = value(edition, "Hello Sound File Path", "");
+}
+
+// What LoadProfile fills in, and nothing of the seat or the match.
+void copyProfile(const Joueur& from, Joueur& to) {
+    to.name = from.name;
+    to.country = from.country;
+    to.directoryName = from.directoryName;
+    to.photoPath = from.photoPath;
+    to.leftPhotoPath = from.leftPhotoPath;
+    to.rightPhotoPath = from.rightPhotoPath;
+    to.previewPath = from.previewPath;
+    to.level = from.level;
+    to.author = from.author;
+    to.version = from.version;
+    to.helloSoundPath = from.helloSoundPath;
+    to.ruleName = from.ruleName;
+    to.regle = from.regle;
 }
 
 // The picture that faces the human from this seat; the human's own seat shows none.
@@ -247,19 +265,27 @@ std::string baseNameOf(std::string_view file) {
 } // namespace
 
 void LoadProfile(Joueur& player, const std::string& profilePath, const std::string& ruleName) {
+    PlayerFileCache* const cache = ActivePlayerFileCache();
+    if (cache != nullptr) {
+        if (const Joueur* kept = cache->Find(profilePath, ruleName, player.skipBehaviour)) {
+            copyProfile(*kept, player);
+            return;
+        }
+    }
     readProfileFile(player, profilePath);
     player.ruleName = ruleName;
     // A reload for another rule must not keep the behaviour of the previous one.
     player.regle.reset();
-    if (player.skipBehaviour) {
-        return;
+    if (!player.skipBehaviour) {
+        Regle regle = CreateRegle(ruleName);
+        if (LoadRule(regle)) {
+            LoadPlayerBehaviour(regle, player.directoryName);
+            player.SetRegle(regle);
+        }
     }
-    Regle regle = CreateRegle(ruleName);
-    if (!LoadRule(regle)) {
-        return;
+    if (cache != nullptr) {
+        cache->Store(profilePath, ruleName, player.skipBehaviour, player);
     }
-    LoadPlayerBehaviour(regle, player.directoryName);
-    player.SetRegle(regle);
 }
 
 Joueur CreateComputer(const std::string& profilePath, const std::string& ruleName, bool withBehaviour,

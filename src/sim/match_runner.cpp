@@ -7,6 +7,7 @@
 #include "common/text_format.h"
 #include "options/liste_options.h"
 #include "players/joueur_profile.h"
+#include "players/player_file_cache.h"
 #include "sim/table_watcher.h"
 #include "variants/variant_table.h"
 
@@ -328,6 +329,9 @@ RunOutcome RunMatches(const SimOptions& options, const RunHooks& hooks) {
         }
     }
 
+    // The games of the run read each player's files once.
+    PlayerFileCache playerFiles;
+    const PlayerFileCacheScope usePlayerFiles(playerFiles);
     MatchLogWriter log(hooks.log);
     for (int number = 1; number <= options.matches; ++number) {
         MatchPlay match(options, settings, seats, log);
