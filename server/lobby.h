@@ -1,0 +1,65 @@
+// The lobby of every competition: who is connected and in which state (free, linked to a table
+// that is being set, busy playing), the silence timeout, the messages waiting for each player,
+// and the matchmaking that seats free players at a table.
+#pragma once
+
+#include "storage.h"
+
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace quenlor::server {
+
+class Lobby {
+public:
+    using Clock = std::chrono::steady_clock;
+    enum class State { Free, Linked, Busy };
+
+    // A player who left a table early waits this long before connecting again.
+    static constexpr std::chrono::seconds kRejoinDelay{60};
+
+    // False when the player left a game less than a minute ago.
+    bool Connect(const std::string& nickname, const std::string& competition, Clock::time_point now);
+    // Players at a table stay until the table ends.
+    void Disconnect(const std::string& nickname);
+    // True when the player is connected; notes the sign of life.
+    bool Touch(const std::string& nickname, Clock::time_point now);
+    // "*01:" or "*03:" with the players and opponents lists of the player's competition.
+    std::string Lists(const std::string& tag, const std::string& nickname,
+                      const std::vector<Standing>& standings, bool showDisplayNames) const;
+    // "*05:" with the messages waiting for the player, which are then gone.
+    std::string TakeMessages(const std::string& nickname);
+
+    // Groups of free players of the competition to seat at a table: a full table at once, a
+    // smaller one (of at least `minSeats`) once its first player has waited `gather`.
+    std::vector<std::vector<std::string>> Gather(const Competition& competition, std::chrono::seconds gather,
+                                                 Clock::time_point now);
+    // The player is linked to the table and gets the "you are seated" message.
+    void Seat(const std::string& nickname, std::int64_t game);
+    void SetBusy(const std::string& nickname);
+    // The table ended; a player who left it early cannot come back at once.
+    void LeaveTable(const std::string& nickname, bool early, Clock::time_point now);
+    // Free players silent for longer than `silence` are disconnected.
+    void Sweep(Clock::time_point now, std::chrono::seconds silence);
+
+    std::size_t Size() const { return sessions_.size(); }
+
+private:
+    struct Session {
+        std::string nickname;
+        std::string competition;
+        State state = State::Free;
+        Clock::time_point lastSeen;
+        Clock::time_point freeSince;
+        std::deque<std::string> messages;
+        std::int64_t game = 0;
+    };
+    std::map<std::string, Session> sessions_; // by nickname ignoring case
+    std::map<std::string, Clock::time_point> leftEarly_;
+};
+
+} // namespace quenlor::server
