@@ -25,6 +25,25 @@ constexpr int kRoomAhead = 6;
 // The nearest free place is looked for on a grid of u/4, this many steps around the end.
 constexpr int kSearchRings = 40;
 
+// Direction steps by code, here rather than through DirectionStep: every laid domino of the round
+// is measured for every domino laid, and this is the inner loop.
+constexpr double kStepX[4] = {1, 0, -1, 0};
+constexpr double kStepZ[4] = {0, 1, 0, -1};
+
+inline TableRect footprintOf(double x, double z, int direction, double u) {
+    const auto d = static_cast<std::size_t>(direction & 3);
+    const double cx = x - kStepX[d] * u / 8;
+    const double cz = z - kStepZ[d] * u / 8;
+    const double alongX = kStepX[d] != 0 ? u / 2 : u / 4;
+    const double alongZ = kStepZ[d] != 0 ? u / 2 : u / 4;
+    return {cx - alongX, cx + alongX, cz - alongZ, cz + alongZ};
+}
+
+inline bool overlaps(const TableRect& a, const TableRect& b) {
+    return std::min(a.maxX, b.maxX) - std::max(a.minX, b.minX) > kTouch &&
+           std::min(a.maxZ, b.maxZ) - std::max(a.minZ, b.minZ) > kTouch;
+}
+
 int turned(int direction, int quarterTurns) {
     return (direction + quarterTurns) % 4;
 }
@@ -33,10 +52,10 @@ int turned(int direction, int quarterTurns) {
 // across the line.
 TableRect laidAt(const EndAim& aim, bool crosswise, double u) {
     if (!crosswise) {
-        return Footprint(aim.x, aim.z, aim.direction, u);
+        return footprintOf(aim.x, aim.z, aim.direction, u);
     }
     const Step s = DirectionStep(aim.direction);
-    return Footprint(aim.x - s.dx * u * 0.375, aim.z - s.dz * u * 0.375, turned(aim.direction, 1), u);
+    return footprintOf(aim.x - s.dx * u * 0.375, aim.z - s.dz * u * 0.375, turned(aim.direction, 1), u);
 }
 
 bool isFree(const TableRect& spot, const std::vector<DominoJoue>& line, const TableRect& area, double u) {
@@ -44,25 +63,19 @@ bool isFree(const TableRect& spot, const std::vector<DominoJoue>& line, const Ta
         return false;
     }
     return std::none_of(line.begin(), line.end(), [&](const DominoJoue& laid) {
-        const Domino& d = laid.domino.value_or(Domino());
-        return Overlap(spot, Footprint(d.x, d.z, d.direction, u));
+        return laid.domino &&
+               overlaps(spot, footprintOf(laid.domino->x, laid.domino->z, laid.domino->direction, u));
     });
 }
 
 } // namespace
 
 TableRect Footprint(double x, double z, int direction, double u) {
-    const Step s = DirectionStep(direction);
-    const double cx = x - s.dx * u / 8;
-    const double cz = z - s.dz * u / 8;
-    const double alongX = s.dx != 0 ? u / 2 : u / 4;
-    const double alongZ = s.dz != 0 ? u / 2 : u / 4;
-    return {cx - alongX, cx + alongX, cz - alongZ, cz + alongZ};
+    return footprintOf(x, z, direction, u);
 }
 
 bool Overlap(const TableRect& a, const TableRect& b) {
-    return std::min(a.maxX, b.maxX) - std::max(a.minX, b.minX) > kTouch &&
-           std::min(a.maxZ, b.maxZ) - std::max(a.minZ, b.minZ) > kTouch;
+    return overlaps(a, b);
 }
 
 bool Inside(const TableRect& inner, const TableRect& outer) {
