@@ -1,0 +1,92 @@
+// Starts the real quenlor-server on a free loopback port with a temporary SQLite database, and
+// stops it at the end of the test.
+#pragma once
+
+#include "support/temp_dir.h"
+
+#include <csignal>
+#include <cstdio>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace quenlor::testing {
+
+class ServerProcess {
+public:
+    ServerProcess() {
+        int out[2];
+        if (pipe(out) != 0) {
+            return;
+        }
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+        posix_spawn_file_actions_addclose(&actions, out[0]);
+        const std::string db = "sqlite:" + (dir_.path() / "server.db").string();
+        std::vector<std::string> args = {
+            QUENLOR_SERVER_PATH, "--listen", "127.0.0.1:0", "--db", db, "--open-competition",
+            "--gather-seconds",  "1"};
+        std::vector<char*> argv;
+        for (std::string& a : args) {
+            argv.push_back(a.data());
+        }
+        argv.push_back(nullptr);
+        if (posix_spawn(&pid_, QUENLOR_SERVER_PATH, &actions, nullptr, argv.data(), environ) != 0) {
+            pid_ = -1;
+        }
+        posix_spawn_file_actions_destroy(&actions);
+        close(out[1]);
+        // The server prints "listening on http://127.0.0.1:PORT/" once it accepts connections.
+        std::string line;
+        char c = 0;
+        while (read(out[0], &c, 1) == 1 && c != '\n') {
+            line.push_back(c);
+        }
+        close(out[0]);
+        const std::string prefix = "listening on ";
+        if (line.rfind(prefix, 0) == 0) {
+            site_ = line.substr(prefix.size());
+        }
+    }
+    ~ServerProcess() {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            int status = 0;
+            waitpid(pid_, &status, 0);
+        }
+    }
+    ServerProcess(const ServerProcess&) = delete;
+    ServerProcess& operator=(const ServerProcess&) = delete;
+
+    // "http://127.0.0.1:PORT/", empty when the server did not start.
+    const std::string& Site() const { return site_; }
+    std::filesystem::path Database() const { return dir_.path() / "server.db"; }
+
+private:
+    TempDir dir_;
+    pid_t pid_ = -1;
+    std::string site_;
+};
+
+// Runs a program to its end and gives its exit status (-1 when it could not run).
+inline int RunProgram(std::vector<std::string> args) {
+    std::vector<char*> argv;
+    for (std::string& a : args) {
+        argv.push_back(a.data());
+    }
+    argv.push_back(nullptr);
+    pid_t pid = -1;
+    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
+        return -1;
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+} // namespace quenlor::testing
