@@ -9,6 +9,57 @@
 
 namespace quenlor {
 
+const CoupRecord& MoveHistory::blank() {
+    static const CoupRecord empty;
+    return empty;
+}
+
+void MoveHistory::materialize() {
+    records_.insert(records_.begin(), padding_, CoupRecord());
+    padding_ = 0;
+}
+
+CoupRecord& MoveHistory::operator[](std::size_t i) {
+    if (i < padding_) {
+        materialize();
+    }
+    return records_[i - padding_];
+}
+
+void MoveHistory::pop_back() {
+    if (!records_.empty()) {
+        records_.pop_back();
+    } else if (padding_ > 0) {
+        --padding_;
+    }
+}
+
+void MoveHistory::clear() {
+    padding_ = 0;
+    records_.clear();
+}
+
+void MoveHistory::resize(std::size_t n) {
+    if (n <= padding_) {
+        padding_ = n;
+        records_.clear();
+    } else if (records_.empty()) {
+        padding_ = n;
+    } else {
+        records_.resize(n - padding_);
+    }
+}
+
+void MoveHistory::assign(std::size_t n, const CoupRecord& record) {
+    clear();
+    if (!record.move && record.ends.empty() && record.scores.empty() && record.moveNumber == 0 &&
+        record.seat == 0 && record.time == 0) {
+        padding_ = n;
+    } else {
+        records_.assign(n, record);
+    }
+}
+
 Jeu::Jeu(VueHolder& holder, const ListeOptions& options) : view(holder), boneyard(28), options_(options) {
     startTime = Now();
     lastTick = startTime;

@@ -36,6 +36,35 @@ struct CoupRecord {
     std::vector<int> scores;     // every seat's score right after the move
 };
 
+// The move history: records indexed from 0, of which the first may be empty records that only
+// keep the numbering in line with moveCount. Those are counted, not stored, so that padding the
+// history at the start of a round costs nothing however long the game has run.
+class MoveHistory {
+public:
+    std::size_t size() const { return padding_ + records_.size(); }
+    bool empty() const { return size() == 0; }
+    const CoupRecord& operator[](std::size_t i) const {
+        return i < padding_ ? blank() : records_[i - padding_];
+    }
+    CoupRecord& operator[](std::size_t i);
+    const CoupRecord& back() const { return (*this)[size() - 1]; }
+    CoupRecord& back() { return (*this)[size() - 1]; }
+    void push_back(CoupRecord record) { records_.push_back(std::move(record)); }
+    void pop_back();
+    void clear();
+    // Cuts the history to n records, or pads it with empty ones.
+    void resize(std::size_t n);
+    void assign(std::size_t n, const CoupRecord& record);
+
+private:
+    static const CoupRecord& blank();
+    // Stores the empty records, for a caller that changes one.
+    void materialize();
+
+    std::size_t padding_ = 0;
+    std::vector<CoupRecord> records_;
+};
+
 class Jeu {
 public:
     // `options` is the program's options store; it outlives every game.
@@ -127,7 +156,7 @@ public:
     bool paused = false;
     int moveCount = 0; // dominoes laid since the game was created; not reset between rounds
     bool abandoned = false;
-    std::vector<CoupRecord> moves;
+    MoveHistory moves;
 
 protected:
     // Hides the seat's shown hand and shows it again from the current hand.
