@@ -106,6 +106,10 @@ std::optional<std::string> Accounts::Check(const std::string& nickname, const st
         crypto_pwhash_str_verify(account->passwordHash.c_str(), password.data(), password.size()) == 0;
     std::lock_guard lock(mutex_);
     if (!good) {
+        // Guessed nicknames must not grow the table without end.
+        if (failures_.size() > 100000) {
+            std::erase_if(failures_, [&](const auto& e) { return now - e.second.since > kFailureWindow; });
+        }
         Failures& f = failures_[key];
         if (f.count == 0) {
             f.since = now;
