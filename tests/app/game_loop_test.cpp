@@ -69,7 +69,8 @@ protected:
         const auto& hand = g.players[kHuman].hand;
         for (int i = 0; i < static_cast<int>(hand.size()); ++i) {
             for (int e = 0; e < static_cast<int>(g.ends.size()); ++e) {
-                if (g.Controller().CanPlayOnEnd(hand[static_cast<std::size_t>(i)], e, g.ends, g.knocked, kHuman)) {
+                if (g.Controller().CanPlayOnEnd(hand[static_cast<std::size_t>(i)], e, g.ends, g.knocked,
+                                                kHuman)) {
                     view.moveReady = true;
                     view.moveHandIndex = i;
                     view.moveEndIndex = e;
@@ -99,7 +100,8 @@ TEST_F(GameLoopTest, ARuleWithoutVariantLeavesNoGameAndSaysSo) {
     loop = std::make_unique<GameLoop>(options, view, window);
     EXPECT_FALSE(loop->NouvellePartie());
     EXPECT_EQ(loop->Game(), nullptr);
-    EXPECT_EQ(window.notices, std::vector<std::string>{"Impossible to play this rule. Please download the last version."});
+    EXPECT_EQ(window.notices,
+              std::vector<std::string>{"Impossible to play this rule. Please download the last version."});
     for (const LoopAction a : {LoopAction::Undo, LoopAction::Pause, LoopAction::SaveAs}) {
         EXPECT_FALSE(window.Enabled(a));
     }
@@ -400,11 +402,13 @@ TEST(KeySequenceTest, OnlyTheWholeWordCounts) {
         std::string typed;
         KeySequence last;
     };
-    const std::string doubled = autoPlay.substr(0, 3) + autoPlay[2] + autoPlay.substr(3); // a repeat is ignored
-    for (const Case& c : {Case{autoPlay, KeySequence::AutoPlay}, Case{showHands, KeySequence::ShowHands},
-                          Case{"ZZ" + showHands, KeySequence::ShowHands}, Case{doubled, KeySequence::AutoPlay},
-                          Case{autoPlay.substr(0, 7), KeySequence::None},
-                          Case{autoPlay.substr(0, 4) + showHands, KeySequence::ShowHands}}) {
+    const std::string doubled =
+        autoPlay.substr(0, 3) + autoPlay[2] + autoPlay.substr(3); // a repeat is ignored
+    for (const Case& c :
+         {Case{autoPlay, KeySequence::AutoPlay}, Case{showHands, KeySequence::ShowHands},
+          Case{"ZZ" + showHands, KeySequence::ShowHands}, Case{doubled, KeySequence::AutoPlay},
+          Case{autoPlay.substr(0, 7), KeySequence::None},
+          Case{autoPlay.substr(0, 4) + showHands, KeySequence::ShowHands}}) {
         KeySequenceWatcher watcher;
         KeySequence last = KeySequence::None;
         for (const char k : c.typed) {

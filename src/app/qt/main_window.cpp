@@ -225,7 +225,9 @@ void MainWindow::placeOverlays() {
     const int h = area->height();
     button1_->adjustSize();
     button1_->move((w - button1_->width()) / 2, h / 2 - 50);
-    panel6_->adjustSize();
+    // As wide as its text and 36 pixels more; a hidden panel does not follow its text by itself.
+    const QSize text = (label3_->isVisibleTo(panel6_) ? label3_ : labelText_)->sizeHint();
+    panel6_->resize(text.width() + 36, text.height() + 24);
     panel6_->move((w - panel6_->width()) / 2, (h - panel6_->height()) / 2);
     pausedLabel_->adjustSize();
     pausedLabel_->move((w - pausedLabel_->width()) / 2, 16);

@@ -40,6 +40,7 @@ public:
     ~MainWindow() override;
 
     GameLoop& Loop() { return *loop_; }
+    ListeOptions& Options() { return options_; }
     VueJeu_3D& View() { return *view_; }
     ViewWidget& ViewArea() { return *viewWidget_; }
     MessageWindow& Messages() { return *messages_; }
