@@ -300,6 +300,30 @@ private:
     bool highlightedShot_ = false;
 };
 
+// The program's command line, kept alive for the application object.
+struct CommandLine {
+    explicit CommandLine(const fs::path& folder) : folder_(folder.string()) {
+        folder_.push_back('\0');
+        argv = {name_, folderFlag_, folder_.data(), seedFlag_, seed_, nullptr};
+    }
+    int argc = 5;
+    std::vector<char*> argv;
+
+private:
+    std::string folder_;
+    char name_[8] = "quenlor";
+    char folderFlag_[17] = "--program-folder";
+    char seedFlag_[7] = "--seed";
+    char seed_[2] = "7";
+};
+
+// A folder of its own for the program's data and the user's runtime files.
+void PrepareRun(const TempDir& dir) {
+    MakeProgramFolder(QUENLOR_DATA_FOLDER, dir.path());
+    fs::permissions(dir.path(), fs::perms::owner_all);
+    qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(dir.path().string()));
+}
+
 int lineCount(const fs::path& file) {
     std::ifstream in(file);
     int n = 0;
@@ -311,21 +335,10 @@ int lineCount(const fs::path& file) {
 
 TEST(ProgramTest, APersonPlaysWholeMatchesWithTheMouseAndQuits) {
     TempDir dir;
-    MakeProgramFolder(QUENLOR_DATA_FOLDER, dir.path());
-    fs::permissions(dir.path(), fs::perms::owner_all);
-    qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(dir.path().string()));
+    PrepareRun(dir);
     const fs::path shots = fs::path(QUENLOR_SCREENSHOTS);
-
-    const std::string folder = dir.path().string();
-    char name[] = "quenlor";
-    char folderFlag[] = "--program-folder";
-    char seedFlag[] = "--seed";
-    char seed[] = "7";
-    std::vector<char> folderArg(folder.begin(), folder.end());
-    folderArg.push_back('\0');
-    char* argv[] = {name, folderFlag, folderArg.data(), seedFlag, seed, nullptr};
-    int argc = 5;
-    QApplication app(argc, argv);
+    CommandLine line(dir.path());
+    QApplication app(line.argc, line.argv.data());
 
     AnsweringDialogs dialogs;
     std::unique_ptr<Player> player;
@@ -343,7 +356,7 @@ TEST(ProgramTest, APersonPlaysWholeMatchesWithTheMouseAndQuits) {
             driver.start(20);
         });
     };
-    const int code = RunProgram(argc, argv, setup);
+    const int code = RunProgram(line.argc, line.argv.data(), setup);
     driver.stop();
 
     EXPECT_EQ(code, 0);
@@ -363,6 +376,38 @@ TEST(ProgramTest, APersonPlaysWholeMatchesWithTheMouseAndQuits) {
     const std::string options((std::istreambuf_iterator<char>(ini)), std::istreambuf_iterator<char>());
     EXPECT_NE(options.find("Draw game"), std::string::npos);
     EXPECT_NE(options.find("[Window]"), std::string::npos);
+}
+
+TEST(ProgramTest, QuittingDuringAMatchAsksAndLogsItAsAbandoned) {
+    TempDir dir;
+    PrepareRun(dir);
+    CommandLine line(dir.path());
+    QApplication app(line.argc, line.argv.data());
+    AnsweringDialogs dialogs;
+    ProgramSetup setup;
+    setup.dialogs = &dialogs;
+    bool runningBeforeQuit = false;
+    setup.started = [&](MainWindow& window) {
+        window.Options().rule = "Muggins";
+        window.Options().numberOfPlayers = 4;
+        window.Options().cpuDelay = 0;
+        window.Loop().SetLocalTickInterval(10);
+        window.Action("NewGame1")->trigger();
+        QTimer::singleShot(1500, &window, [&] {
+            runningBeforeQuit = window.Loop().MatchRunning();
+            window.close();
+        });
+    };
+    EXPECT_EQ(RunProgram(line.argc, line.argv.data(), setup), 0);
+    EXPECT_TRUE(runningBeforeQuit);
+    EXPECT_EQ(dialogs.questions, QStringList{"Do you really want to quit Quenlor Series?"});
+    std::ifstream log(dir.path() / "games" / "stat" / "Muggins.sta");
+    std::string header;
+    std::string match;
+    std::getline(log, header);
+    std::getline(log, match);
+    EXPECT_EQ(header, "Muggins\r");
+    EXPECT_NE(match.find("&A&"), std::string::npos) << match;
 }
 
 } // namespace
