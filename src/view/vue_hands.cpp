@@ -99,13 +99,28 @@ void VueJeu_3D::placeHumanHand() {
     const scene::ViewCamera& camera = scene_->Camera();
     const scene::Pose& view = camera.GetPose();
     const osg::Vec3d right = view.Right();
-    const double k = handSize / modelUnit;
     const int n = static_cast<int>(dominoes->size());
     osg::Vec3d up = view.Up();
     up.normalize();
     const std::optional<osg::Vec3d> centre =
         scene_->RayPlane(std::round(scene_->Width() / 2.0), scene_->Height() - kHandAboveBottom,
                          camera.Position() - up * kHandBelowCamera, up);
+    const double k = handSize / modelUnit;
+    const double step = (k / 4 + 0.005) / 2;
+    // A long hand in a narrow window is drawn smaller, so that all of it stays on the screen.
+    double fit = 1;
+    if (centre && n > 0 && scene_->Width() > 0) {
+        const osg::Matrixd toClip =
+            camera.ViewMatrix() * camera.ProjectionMatrix(scene_->Width(), scene_->Height());
+        const double half = (n / 2.0 + 0.5) * step;
+        const double leftX = ((*centre - right * half) * toClip).x();
+        const double rightX = ((*centre + right * half) * toClip).x();
+        const double span = std::abs(rightX - leftX) / 2 * scene_->Width();
+        const double room = 0.94 * scene_->Width();
+        if (span > room) {
+            fit = room / span;
+        }
+    }
     const bool dragging = currentSeat() == kHumanSeat && pickedIndex >= 0;
     for (int i = 0; i < n; ++i) {
         if (dragging && i == pickedIndex) {
@@ -115,10 +130,10 @@ void VueJeu_3D::placeHumanHand() {
         if (domino == nullptr) {
             continue;
         }
-        domino->SetScale(k);
+        domino->SetScale(k * fit);
         domino->SetAngles(camera.PitchAngle() + kHandLean - 180, 0, camera.TurnAngle());
         if (centre) {
-            domino->SetPosition(*centre + right * ((i - n / 2.0) * (k / 4 + 0.005) / 2));
+            domino->SetPosition(*centre + right * ((i - n / 2.0) * step * fit));
         }
     }
 }

@@ -327,5 +327,64 @@ TEST_F(HandsTest, DoubleClickBeepsOnlyWithTheMasterMuteOption) {
     EXPECT_FALSE(View().moveReady);
 }
 
+TEST_F(HandsTest, AnAmbiguousDoubleClickShowsBothEndsAndSaysHowToChoose) {
+    std::vector<std::string> notices;
+    View().SetHooks(
+        ViewHooks{{}, {}, {}, {}, [&notices](const std::string& text) { notices.push_back(text); }});
+    SetEnds(3, 5);
+    DealHuman({Domino(3, 5)});
+    const auto [x, y] = HandDominoOnScreen(0);
+    View().DoubleClick(x, y);
+    View().MouseUp(x, y); // the release that ends the double-click
+    EXPECT_FALSE(View().moveReady);
+    EXPECT_NE(Child("rect_0"), nullptr);
+    EXPECT_NE(Child("rect_1"), nullptr);
+    EXPECT_EQ(notices,
+              std::vector<std::string>{"Double click on the domino or drag it where you want to play."});
+    // The next click elsewhere takes the markers away.
+    View().MouseDown(MouseButton::Left, 400, 100);
+    View().MouseUp(400, 100);
+    EXPECT_EQ(Child("rect_0"), nullptr);
+    EXPECT_EQ(Child("rect_1"), nullptr);
+}
+
+TEST_F(HandsTest, APausedTableTakesNoMove) {
+    SetEnds(3, 6);
+    DealHuman({Domino(6, 1)});
+    View().SetPaused(true);
+    const auto [x, y] = HandDominoOnScreen(0);
+    View().DoubleClick(x, y);
+    View().MouseDown(MouseButton::Left, x, y);
+    EXPECT_FALSE(View().moveReady);
+    EXPECT_EQ(View().pickedIndex, -1);
+    View().MouseUp(x, y);
+    View().SetPaused(false);
+    View().DoubleClick(x, y);
+    EXPECT_TRUE(View().moveReady);
+}
+
+TEST_F(HandsTest, ALongHandStaysWithinANarrowWindow) {
+    std::vector<Domino> dominoes;
+    for (int a = 0; a <= 6 && dominoes.size() < 14; ++a) {
+        for (int b = a; b <= 6 && dominoes.size() < 14; ++b) {
+            dominoes.emplace_back(a, b);
+        }
+    }
+    for (const auto& [width, height] : {std::pair{800, 600}, std::pair{360, 760}, std::pair{300, 900}}) {
+        View().RebuildScene(false);
+        View().Resize(width, height);
+        DealHuman(dominoes);
+        View().layoutDirty = true;
+        View().RefreshLayout();
+        for (const int k : {0, 13}) {
+            const osg::Vec3d outer = k == 0 ? osg::Vec3d(-0.12, 0.06, -0.03) : osg::Vec3d(0.12, 0.06, -0.03);
+            const auto [x, y] =
+                OnScreen(GroupNamed("dominoEnMain_1_" + std::to_string(k))->GetPose().Apply(outer));
+            EXPECT_GE(x, 0) << width << "x" << height << " domino " << k;
+            EXPECT_LT(x, width) << width << "x" << height << " domino " << k;
+        }
+    }
+}
+
 } // namespace
 } // namespace quenlor::testing
