@@ -157,12 +157,33 @@ std::filesystem::path freeBackupPath(const std::filesystem::path& log) {
     }
 }
 
+// A name that stays one file name inside "games\stat": separators, control characters, ".."
+// and leading dots become "_", so a nickname never reaches another folder or hides its log.
+std::string fileNamePart(std::string name) {
+    for (char& c : name) {
+        const auto u = static_cast<unsigned char>(c);
+        if (c == '/' || c == '\\' || c == ':' || u < 0x20 || u == 0x7f) {
+            c = '_';
+        }
+    }
+    for (std::size_t at = name.find(".."); at != std::string::npos; at = name.find("..", at)) {
+        name.replace(at, 2, "__");
+    }
+    for (char& c : name) {
+        if (c != '.') {
+            break;
+        }
+        c = '_';
+    }
+    return name;
+}
+
 } // namespace
 
 std::filesystem::path StatLogPath(const std::string& ruleName, const std::string& nickname) {
-    std::string name = std::string(kStatFolder) + "\\" + ruleName;
+    std::string name = std::string(kStatFolder) + "\\" + fileNamePart(ruleName);
     if (!nickname.empty()) {
-        name += " - " + nickname;
+        name += " - " + fileNamePart(nickname);
     }
     name += ".sta";
     return ProgramPath(name);
@@ -272,6 +293,28 @@ Status StatLogs::ResetLog() {
         return made;
     }
     return rewriteWithHeader(StatLogPath(ruleTitle, nickname));
+}
+
+Status StatLogs::ResetLogAt(const std::filesystem::path& path, std::filesystem::path& backup) {
+    backup.clear();
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) {
+        clearLog();
+        return Status::Ok();
+    }
+    std::string error;
+    const std::optional<std::string> bytes = readBytes(path, error);
+    if (!bytes) {
+        return Status::Error(error);
+    }
+    const std::filesystem::path copy = freeBackupPath(path);
+    if (Status kept = WriteFileAtomically(copy, *bytes); !kept) {
+        return Status::Error("The log " + path.string() +
+                             " was left as it is, as no copy could be kept: " + kept.message());
+    }
+    backup = copy;
+    clearLog();
+    return rewriteWithHeader(path);
 }
 
 void StatLogs::ComputeTotals() {

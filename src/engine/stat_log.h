@@ -26,7 +26,8 @@ struct LogEntry {
 using ArrayLog = std::vector<LogEntry>;
 
 // "games\stat\<rule>.sta", or "games\stat\<rule> - <nickname>.sta" when a web nickname is set,
-// resolved below the program folder.
+// resolved below the program folder. Both names stay inside that folder: separators, ".." and
+// leading dots are replaced by "_".
 std::filesystem::path StatLogPath(const std::string& ruleName, const std::string& nickname);
 
 // The match line without its line end: start, playing time and end in the regional date-time
@@ -73,6 +74,11 @@ public:
     // Empties the entries and totals and rewrites the log of ruleTitle and nickname with only its
     // header line. Without a ruleTitle (no log was read) there is no file to rewrite.
     [[nodiscard]] Status ResetLog();
+
+    // Resets the log read from `path` (the one shown), whatever file its header names: keeps it
+    // as "<log>.bak" (".bak1" ... when taken) in `backup`, then rewrites it with only its header.
+    // Nothing is changed when no copy can be kept. A missing file stays missing.
+    [[nodiscard]] Status ResetLogAt(const std::filesystem::path& path, std::filesystem::path& backup);
 
     // Recomputes the totals from entries. Without entries every average is 0.
     void ComputeTotals();

@@ -163,14 +163,23 @@ TEST_F(StatLogTest, NicknameNamesTheLog) {
     const struct {
         const char* nickname;
         const char* file;
-    } cases[] = {{"", "Block game.sta"}, {"Zoe", "Block game - Zoe.sta"}};
+    } cases[] = {
+        {"", "Block game.sta"},
+        {"Zoe", "Block game - Zoe.sta"},
+        // A nickname never leaves the folder nor hides the log.
+        {"../../param", "Block game - ______param.sta"},
+        {"a\\b/c:d", "Block game - a_b_c_d.sta"},
+        {"..", "Block game - __.sta"},
+        {".hidden", "Block game - _hidden.sta"},
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         EXPECT_EQ(StatLogPath("Block game", c.nickname), LogFile(c.file));
         ASSERT_TRUE(AppendMatchLine("Block game", c.nickname, FourSeatWin()).ok());
         EXPECT_TRUE(fs::is_regular_file(LogFile(c.file)));
     }
-    EXPECT_EQ(std::distance(fs::directory_iterator(LogFile().parent_path()), fs::directory_iterator()), 2);
+    EXPECT_EQ(std::distance(fs::directory_iterator(LogFile().parent_path()), fs::directory_iterator()),
+              std::ssize(cases));
 }
 
 TEST_F(StatLogTest, WrittenMatchesReadBack) {
@@ -355,6 +364,31 @@ TEST_F(StatLogTest, ResetLeavesTheHeaderOfTheNicknamedLogOnly) {
     EXPECT_EQ(logs.matches, 0);
     EXPECT_EQ(ReadBytes(LogFile("Block game - Zoe.sta")), "Block game\r\n");
     EXPECT_EQ(ReadBytes(LogFile()), kSixMatches);
+}
+
+TEST_F(StatLogTest, ResetAtRewritesTheShownLogAndKeepsACopy) {
+    // "Copy.sta" holds the "Block game" header: resetting it must leave "Block game.sta" alone.
+    WriteBytes(LogFile("Copy.sta"), kSixMatches);
+    WriteBytes(LogFile(), kSixMatches);
+    WriteBytes(LogFile("Copy.sta.bak"), "older copy");
+    StatLogs logs;
+    ASSERT_EQ(logs.LoadLog(LogFile("Copy.sta")).state, LogState::Read);
+
+    fs::path backup;
+    ASSERT_TRUE(logs.ResetLogAt(LogFile("Copy.sta"), backup).ok());
+    EXPECT_EQ(backup, LogFile("Copy.sta.bak1"));
+    EXPECT_EQ(ReadBytes(LogFile("Copy.sta.bak1")), kSixMatches);
+    EXPECT_EQ(ReadBytes(LogFile("Copy.sta.bak")), "older copy");
+    EXPECT_EQ(ReadBytes(LogFile("Copy.sta")), "Block game\r\n");
+    EXPECT_EQ(ReadBytes(LogFile()), kSixMatches);
+    EXPECT_EQ(logs.matches, 0);
+
+    // A log never written stays unwritten.
+    StatLogs none;
+    ASSERT_EQ(none.LoadLog(LogFile("Sniff.sta")).state, LogState::Missing);
+    ASSERT_TRUE(none.ResetLogAt(LogFile("Sniff.sta"), backup).ok());
+    EXPECT_TRUE(backup.empty());
+    EXPECT_FALSE(fs::exists(LogFile("Sniff.sta")));
 }
 
 TEST_F(StatLogTest, WritesFailWhenGamesIsAFile) {

@@ -27,7 +27,10 @@ namespace quenlor {
 class AboutBox;
 class HelpWindow;
 class MessageWindow;
+class NavigatorWindow;
+class SceneryEditor;
 class StartMenuPanel;
+class StatisticsWindow;
 class UserDialogs;
 class ViewWidget;
 
@@ -48,6 +51,10 @@ public:
     HelpWindow& Help();
     const std::vector<Regle>& RuleList() const { return ruleList_; }
     QTimer& Timer1() { return timer1_; }
+    // The tool windows, made when first needed
+    NavigatorWindow& Navigator();
+    StatisticsWindow& Statistics();
+    SceneryEditor& SceneryEdit();
 
     // Commands of the menus, the toolbar and the start menu panel
     void NewGame1Click();
@@ -59,6 +66,9 @@ public:
     void Vuedinformation1Click();
     void ChooseScenery(const QString& sceneryName);
     void OMBRADomino1Click();
+    void Statistiques1Click();
+    // Opens the scenery editor on "themes\<file>".
+    void EditScenery(const std::string& file);
     // Ends the program without asking (the session ends, or the system asks it to stop).
     void ShutDownQuietly();
 
@@ -91,6 +101,7 @@ private:
     void buildToolbar();
     void buildOverlays();
     void rebuildThemesMenu();
+    void showTheme();
     void placeOverlays();
     void applyThemeColours();
     void restoreGeometry();
@@ -115,6 +126,9 @@ private:
     StartMenuPanel* menuPanel_ = nullptr;
     AboutBox* about_ = nullptr;
     HelpWindow* help_ = nullptr;
+    NavigatorWindow* navigator_ = nullptr;
+    StatisticsWindow* statistics_ = nullptr;
+    SceneryEditor* sceneryEditor_ = nullptr;
 
     std::map<QString, QAction*> actions_;
     QMenu* themesMenu_ = nullptr;

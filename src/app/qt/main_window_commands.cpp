@@ -1,10 +1,10 @@
 // The game window's commands: new, open and save games, help pages, sceneries, keys and the
 // mouse wheel on the table, and shutting down.
-#include "app/core/camera_commands.h"
 #include "app/qt/about_box.h"
 #include "app/qt/help_window.h"
 #include "app/qt/main_window.h"
 #include "app/qt/message_window.h"
+#include "app/qt/navigator_window.h"
 #include "app/qt/start_menu_panel.h"
 #include "app/qt/user_dialogs.h"
 #include "common/interface_texts.h"
@@ -291,7 +291,7 @@ bool MainWindow::keyForLoop(int key) {
     case Qt::Key_F6:
     case Qt::Key_F7:
     case Qt::Key_F8:
-        SelectCameraPreset(options_, *view_, key - Qt::Key_F5 + 1);
+        Navigator().SelectPreset(key - Qt::Key_F5 + 1);
         return true;
     default:
         return false;

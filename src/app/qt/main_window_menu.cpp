@@ -1,6 +1,6 @@
 // The game window's actions, menus and toolbar.
-#include "app/core/camera_commands.h"
 #include "app/qt/main_window.h"
+#include "app/qt/navigator_window.h"
 #include "app/qt/start_menu_panel.h"
 #include "common/interface_texts.h"
 #include "common/program_path.h"
@@ -103,23 +103,24 @@ void MainWindow::buildActions() {
     });
     add("VoirlaRegle1", "Rule of the game...", {}, [this] { VoirlaRegle1Click(); });
     add("RglesCommandes1", "The Guide", QKeySequence(Qt::Key_F1), [this] { RglesCommandes1Click(); });
-    add("Statistiques1", "Statistics...", QKeySequence(Qt::CTRL | Qt::Key_T), {});
+    add("Statistiques1", "Statistics...", QKeySequence(Qt::CTRL | Qt::Key_T),
+        [this] { Statistiques1Click(); });
     add("Options1", "Preferences...", QKeySequence(Qt::CTRL | Qt::Key_G), {});
     add("Parameters1", "Parameters...", {}, {});
     QAction* information =
         add("Vuedinformation1", "Information View", {}, [this] { Vuedinformation1Click(); });
     information->setCheckable(true);
     information->setChecked(options_.displayInformation);
-    add("Navigator3D1", "3D Navigator", {}, {});
+    QAction* navigator = add("Navigator3D1", "3D Navigator", {},
+                             [this] { Navigator().setVisible(Action("Navigator3D1")->isChecked()); });
+    navigator->setCheckable(true);
     add("SoundPlayer1", "Sound Player", {}, {});
     add("hmes1", "Download sceneries", {}, {});
+    add("EditScenery1", "Edit...", {}, [this] { EditScenery(options_.themeFile); });
     add("OMBRADomino1", "About...", {}, [this] { OMBRADomino1Click(); });
     add("DARUROREDAHomePage1", "Home Page", {}, {});
     add("CommunityPage1", "Community Page", {}, {});
-    add("ResetPosition", "RESET POSITION", {}, [this] {
-        ResetCameraPreset(options_, *view_);
-        viewWidget_->update();
-    });
+    add("ResetPosition", "RESET POSITION", {}, [this] { Navigator().ResetPreset(); });
 }
 
 void MainWindow::buildMenus() {
@@ -158,6 +159,7 @@ void MainWindow::buildMenus() {
     themesMenu_ = options->addMenu(uiText("Scenery"));
     themesMenu_->setObjectName("thmes1");
     themesSeparator_ = themesMenu_->addSeparator();
+    themesMenu_->addAction(Action("EditScenery1"));
     themesMenu_->addAction(Action("hmes1"));
     rebuildThemesMenu();
 
@@ -174,7 +176,7 @@ void MainWindow::buildMenus() {
 
 void MainWindow::rebuildThemesMenu() {
     for (QAction* old : themesMenu_->actions()) {
-        if (old == themesSeparator_ || old == Action("hmes1")) {
+        if (old == themesSeparator_ || old == Action("hmes1") || old == Action("EditScenery1")) {
             continue;
         }
         themesMenu_->removeAction(old);
