@@ -283,6 +283,8 @@ void StatisticsWindow::fillDetails() {
         }
         ++row;
     }
+    // In the log's order until the user sorts a column.
+    details_->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     details_->setSortingEnabled(true);
 }
 
