@@ -1,6 +1,8 @@
 // Hand operations of a player.
 #include "engine/joueur.h"
 
+#include <utility>
+
 namespace quenlor {
 
 void Joueur::ReceiveDomino(const Domino& domino) {
@@ -30,8 +32,8 @@ int Joueur::HandPips() const {
     return pips;
 }
 
-void Joueur::SetRegle(const Regle& profile) {
-    regle = profile;
+void Joueur::SetRegle(Regle profile) {
+    regle.emplace(std::move(profile));
 }
 
 std::span<const ReactionOrale> Joueur::Reactions(int moment) const {

@@ -4,14 +4,33 @@
 #include "engine/domino.h"
 #include "engine/regle.h"
 
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace quenlor {
 
 enum PlayerKind : int { kComputer = 0, kLocalHuman = 1, kWebPlayer = 2 };
+
+// A behaviour profile that is never changed once loaded, shared by the players loaded from the
+// same files: the match runner creates a game per match, and copying every seat's reaction and
+// tactic lists each time cost more than playing a round. Reads like an optional Regle.
+class SharedRegle {
+public:
+    SharedRegle() = default;
+    explicit operator bool() const { return profile_ != nullptr; }
+    bool has_value() const { return profile_ != nullptr; }
+    const Regle& operator*() const { return *profile_; }
+    const Regle* operator->() const { return profile_.get(); }
+    void reset() { profile_.reset(); }
+    void emplace(Regle profile) { profile_ = std::make_shared<const Regle>(std::move(profile)); }
+
+private:
+    std::shared_ptr<const Regle> profile_;
+};
 
 class Joueur {
 public:
@@ -23,7 +42,7 @@ public:
     int HandPips() const;
 
     // Behaviour
-    void SetRegle(const Regle& profile);
+    void SetRegle(Regle profile);
     // Reactions of one moment of table talk; empty without a profile or without that moment.
     std::span<const ReactionOrale> Reactions(int moment) const;
 
@@ -51,7 +70,7 @@ public:
     std::string author;
     std::string version;
     std::string helloSoundPath;
-    std::optional<Regle> regle; // none when behaviour was not loaded
+    SharedRegle regle; // none when behaviour was not loaded
     bool applyTactic = true;
     bool skipBehaviour = false;
 };

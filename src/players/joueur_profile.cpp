@@ -280,7 +280,7 @@ void LoadProfile(Joueur& player, const std::string& profilePath, const std::stri
         Regle regle = CreateRegle(ruleName);
         if (LoadRule(regle)) {
             LoadPlayerBehaviour(regle, player.directoryName);
-            player.SetRegle(regle);
+            player.SetRegle(std::move(regle));
         }
     }
     if (cache != nullptr) {
