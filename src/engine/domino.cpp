@@ -19,17 +19,4 @@ DominoJoue DominoJoue::Waiting(int seat) {
     return move;
 }
 
-Step DirectionStep(int direction) {
-    switch (((direction % 4) + 4) % 4) {
-    case 0:
-        return {1, 0};
-    case 1:
-        return {0, 1};
-    case 2:
-        return {-1, 0};
-    default:
-        return {0, -1};
-    }
-}
-
 } // namespace quenlor

@@ -54,6 +54,18 @@ struct Step {
     double dx;
     double dz;
 };
-Step DirectionStep(int direction);
+// Inline: the line's layout asks for it at every place it tries.
+inline Step DirectionStep(int direction) {
+    switch (((direction % 4) + 4) % 4) {
+    case 0:
+        return {1, 0};
+    case 1:
+        return {0, 1};
+    case 2:
+        return {-1, 0};
+    default:
+        return {0, -1};
+    }
+}
 
 } // namespace quenlor

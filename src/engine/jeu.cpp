@@ -26,9 +26,25 @@ CoupRecord& MoveHistory::operator[](std::size_t i) {
     return records_[i - padding_];
 }
 
+CoupRecord MoveHistory::Recycled() {
+    if (spare_.empty()) {
+        return CoupRecord();
+    }
+    CoupRecord record = std::move(spare_.back());
+    spare_.pop_back();
+    return record;
+}
+
+void MoveHistory::drop(std::size_t from) {
+    for (std::size_t i = from; i < records_.size(); ++i) {
+        spare_.push_back(std::move(records_[i]));
+    }
+    records_.resize(from);
+}
+
 void MoveHistory::pop_back() {
     if (!records_.empty()) {
-        records_.pop_back();
+        drop(records_.size() - 1);
     } else if (padding_ > 0) {
         --padding_;
     }
@@ -36,15 +52,17 @@ void MoveHistory::pop_back() {
 
 void MoveHistory::clear() {
     padding_ = 0;
-    records_.clear();
+    drop(0);
 }
 
 void MoveHistory::resize(std::size_t n) {
     if (n <= padding_) {
         padding_ = n;
-        records_.clear();
+        drop(0);
     } else if (records_.empty()) {
         padding_ = n;
+    } else if (n - padding_ < records_.size()) {
+        drop(n - padding_);
     } else {
         records_.resize(n - padding_);
     }
@@ -103,13 +121,15 @@ void Jeu::ResetTableTalk() {
 }
 
 void Jeu::RecordMove(const DominoJoue& move) {
-    CoupRecord record;
+    CoupRecord record = moves.Recycled();
     record.moveNumber = static_cast<int>(moves.size()) + 1;
     record.seat = currentSeat;
     record.move = move;
-    record.time = Now();
-    record.ends = ends;
-    record.scores.reserve(players.size());
+    // The clock of the latest tick that played: reading the system clock and the time zone for
+    // every domino cost more than laying it, and nothing needs the record's time finer.
+    record.time = lastTick;
+    record.ends.assign(ends.begin(), ends.end());
+    record.scores.clear();
     for (const Joueur& p : players) {
         record.scores.push_back(p.score);
     }

@@ -50,6 +50,9 @@ public:
     const CoupRecord& back() const { return (*this)[size() - 1]; }
     CoupRecord& back() { return (*this)[size() - 1]; }
     void push_back(CoupRecord record) { records_.push_back(std::move(record)); }
+    // A record to fill and push back: one dropped earlier when there is one, so that its lists
+    // keep their memory. Every record of every round would otherwise allocate two lists.
+    CoupRecord Recycled();
     void pop_back();
     void clear();
     // Cuts the history to n records, or pads it with empty ones.
@@ -61,8 +64,11 @@ private:
     // Stores the empty records, for a caller that changes one.
     void materialize();
 
+    void drop(std::size_t from);
+
     std::size_t padding_ = 0;
     std::vector<CoupRecord> records_;
+    std::vector<CoupRecord> spare_; // dropped records, their contents stale
 };
 
 class Jeu {

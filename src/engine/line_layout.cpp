@@ -58,15 +58,38 @@ TableRect laidAt(const EndAim& aim, bool crosswise, double u) {
     return footprintOf(aim.x - s.dx * u * 0.375, aim.z - s.dz * u * 0.375, turned(aim.direction, 1), u);
 }
 
-bool isFree(const TableRect& spot, const std::vector<DominoJoue>& line, const TableRect& area, double u) {
-    if (!Inside(spot, area)) {
-        return false;
+// The footprints of the round's laid dominoes, measured once per aim rather than once for every
+// place tried: a boxed-in end tries dozens of places against every domino of the line.
+class LaidFootprints {
+public:
+    LaidFootprints(const std::vector<DominoJoue>& line, double u) : rects_(buffer()) {
+        rects_.clear();
+        for (const DominoJoue& laid : line) {
+            if (laid.domino) {
+                rects_.push_back(footprintOf(laid.domino->x, laid.domino->z, laid.domino->direction, u));
+            }
+        }
     }
-    return std::none_of(line.begin(), line.end(), [&](const DominoJoue& laid) {
-        return laid.domino &&
-               overlaps(spot, footprintOf(laid.domino->x, laid.domino->z, laid.domino->direction, u));
-    });
-}
+    LaidFootprints(const LaidFootprints&) = delete;
+    LaidFootprints& operator=(const LaidFootprints&) = delete;
+
+    bool isFree(const TableRect& spot, const TableRect& area) const {
+        if (!Inside(spot, area)) {
+            return false;
+        }
+        return std::none_of(rects_.begin(), rects_.end(),
+                            [&](const TableRect& r) { return overlaps(spot, r); });
+    }
+
+private:
+    // One buffer per thread, reused: an aim is looked for at every domino laid.
+    static std::vector<TableRect>& buffer() {
+        thread_local std::vector<TableRect> rects;
+        return rects;
+    }
+
+    std::vector<TableRect>& rects_;
+};
 
 } // namespace
 
@@ -92,7 +115,8 @@ TableRect FreeTableArea(int playerCount) {
 EndAim AimNextDomino(const Extremite& end, bool crosswise, const std::vector<DominoJoue>& line,
                      const TableRect& area, double u) {
     const EndAim own{end.x, end.z, end.direction};
-    const auto fits = [&](const EndAim& aim) { return isFree(laidAt(aim, crosswise, u), line, area, u); };
+    const LaidFootprints laid(line, u);
+    const auto fits = [&](const EndAim& aim) { return laid.isFree(laidAt(aim, crosswise, u), area); };
     if (fits(own)) {
         return own;
     }
@@ -129,8 +153,8 @@ EndAim AimNextDomino(const Extremite& end, bool crosswise, const std::vector<Dom
         int room = 0;
         for (int k = 1; k <= kRoomAhead; ++k) {
             const double along = step + (k - 1) * u * 17 / 16;
-            if (!isFree(Footprint(aim.x + d.dx * along, aim.z + d.dz * along, aim.direction, u), line, area,
-                        u)) {
+            if (!laid.isFree(footprintOf(aim.x + d.dx * along, aim.z + d.dz * along, aim.direction, u),
+                             area)) {
                 break;
             }
             ++room;
@@ -150,10 +174,9 @@ EndAim AimNextDomino(const Extremite& end, bool crosswise, const std::vector<Dom
     const double grid = u / 4;
     for (int ring = 1; ring <= kSearchRings; ++ring) {
         for (int j = -ring; j <= ring; ++j) {
-            for (int i = -ring; i <= ring; ++i) {
-                if (std::max(std::abs(i), std::abs(j)) != ring) {
-                    continue;
-                }
+            // Only the ring's border: whole rows at its top and bottom, two places on the others.
+            const bool edgeRow = j == -ring || j == ring;
+            for (int i = -ring; i <= ring; i += edgeRow ? 1 : 2 * ring) {
                 for (const int quarterTurns : {0, 1, 3, 2}) {
                     const EndAim aim{own.x + i * grid, own.z + j * grid, turned(end.direction, quarterTurns)};
                     if (fits(aim)) {
