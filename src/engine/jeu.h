@@ -162,6 +162,9 @@ public:
     bool paused = false;
     int moveCount = 0; // dominoes laid since the game was created; not reset between rounds
     bool abandoned = false;
+    // A headless run (the match runner): the message line that nobody reads is not written.
+    // Everything else, the random draws of the table talk included, happens as in a window.
+    bool quiet = false;
     MoveHistory moves;
 
 protected:

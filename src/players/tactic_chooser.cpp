@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <functional>
+#include <initializer_list>
 #include <iterator>
 #include <optional>
 #include <string_view>
@@ -17,20 +19,84 @@ namespace quenlor {
 namespace {
 
 // Hand indices in hand order. An index may stand twice, which doubles its weight in a later
-// random pick.
-using Candidates = std::vector<int>;
+// random pick. Short lists stay inside the object: a choice narrows several lists, and the
+// allocator cost more than the criteria themselves.
+class Candidates {
+public:
+    using value_type = int;
+    using const_reference = const int&;
+
+    Candidates() = default;
+    Candidates(std::initializer_list<int> values) {
+        for (const int v : values) {
+            push_back(v);
+        }
+    }
+
+    void push_back(int v) {
+        if (!spilled_ && count_ < kInline) {
+            inline_[count_++] = v;
+            return;
+        }
+        if (!spilled_) {
+            spill_.assign(inline_.begin(), inline_.begin() + static_cast<std::ptrdiff_t>(count_));
+            spilled_ = true;
+        }
+        spill_.push_back(v);
+    }
+    void append(const Candidates& other) {
+        for (const int v : other) {
+            push_back(v);
+        }
+    }
+    void assign(std::size_t n, int v) {
+        clear();
+        for (std::size_t i = 0; i < n; ++i) {
+            push_back(v);
+        }
+    }
+    void clear() {
+        count_ = 0;
+        spilled_ = false;
+        spill_.clear();
+    }
+
+    std::size_t size() const { return spilled_ ? spill_.size() : count_; }
+    bool empty() const { return size() == 0; }
+    const int* begin() const { return spilled_ ? spill_.data() : inline_.data(); }
+    const int* end() const { return begin() + size(); }
+    std::reverse_iterator<const int*> rbegin() const { return std::reverse_iterator<const int*>(end()); }
+    std::reverse_iterator<const int*> rend() const { return std::reverse_iterator<const int*>(begin()); }
+    int front() const { return *begin(); }
+    int operator[](std::size_t i) const { return begin()[i]; }
+
+private:
+    static constexpr std::size_t kInline = 32;
+    std::array<int, kInline> inline_{};
+    std::size_t count_ = 0;
+    bool spilled_ = false;
+    std::vector<int> spill_;
+};
 
 // Lowest searches only consider values up to these bounds.
 constexpr int kSmallestDoubleBound = 6; // a pip below 7: double-nine sets' 7-7 to 9-9 are never "small"
 constexpr int kSmallestDominoBound = 13;
 constexpr int kEndHasLeastBound = 8;
 
+// The domino of a hand entry or of a laid move; null for a move that laid none.
+const Domino* dominoOf(const Domino& d) {
+    return &d;
+}
+const Domino* dominoOf(const DominoJoue& move) {
+    return move.domino ? &*move.domino : nullptr;
+}
+
 // What the criteria read of the game, gathered once per choice.
 struct Position {
     const std::vector<Domino>& hand;
-    std::vector<Domino> played; // in order of play
-    int p = -1;                 // value of the first end
-    int q = -1;                 // value of the second end
+    const std::vector<DominoJoue>& played; // in order of play; read in place, not copied
+    int p = -1;                            // value of the first end
+    int q = -1;                            // value of the second end
     int setSize = 0;
 
     const Domino& At(int handIndex) const { return hand[static_cast<std::size_t>(handIndex)]; }
@@ -79,15 +145,20 @@ Candidates Doubles(const Position& pos, const Candidates& candidates) {
 }
 
 // Dominoes that share a pip with `domino`; each counts once however many pips match.
-int SharingCount(const std::vector<Domino>& dominoes, const Domino& domino) {
-    return static_cast<int>(std::count_if(dominoes.begin(), dominoes.end(), [&](const Domino& d) {
-        return d.Shows(domino.first) || d.Shows(domino.second);
+template <typename List>
+int SharingCount(const List& dominoes, const Domino& domino) {
+    return static_cast<int>(std::count_if(dominoes.begin(), dominoes.end(), [&](const auto& entry) {
+        const Domino* d = dominoOf(entry);
+        return d != nullptr && (d->Shows(domino.first) || d->Shows(domino.second));
     }));
 }
 
-int TouchingCount(const std::vector<Domino>& dominoes, int value) {
-    return static_cast<int>(
-        std::count_if(dominoes.begin(), dominoes.end(), [&](const Domino& d) { return d.Shows(value); }));
+template <typename List>
+int TouchingCount(const List& dominoes, int value) {
+    return static_cast<int>(std::count_if(dominoes.begin(), dominoes.end(), [&](const auto& entry) {
+        const Domino* d = dominoOf(entry);
+        return d != nullptr && d->Shows(value);
+    }));
 }
 
 // The running search for the best score: a score qualifies when it is at least as good as the
@@ -163,7 +234,7 @@ Effect NarrowByEndGroups(const Position& pos, const Candidates& c, Compare prefe
         }
     }
     if (first.size() == second.size()) {
-        first.insert(first.end(), second.begin(), second.end());
+        first.append(second);
         return Narrow(std::move(first));
     }
     return Narrow(preferSecond(second.size(), first.size()) ? std::move(second) : std::move(first));
@@ -265,13 +336,8 @@ int EndValue(const Jeu& game, std::size_t endIndex) {
 }
 
 Position Describe(const Jeu& game, const Joueur& player) {
-    Position pos{player.hand, {}, EndValue(game, 0), EndValue(game, 1), game.boneyard.size};
-    for (const DominoJoue& laid : game.playedDominoes) {
-        if (laid.domino) {
-            pos.played.push_back(*laid.domino);
-        }
-    }
-    return pos;
+    return Position{player.hand, game.playedDominoes, EndValue(game, 0), EndValue(game, 1),
+                    game.boneyard.size};
 }
 
 Candidates Playable(const Jeu& game, const Joueur& player) {

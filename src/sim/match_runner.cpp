@@ -124,6 +124,8 @@ public:
               MatchLogWriter& log)
         : options_(options), log_(log), game_(CreateVariant(options.rule, holder_, settings)), seats_(seats) {
         watcher_.Watch(*game_);
+        watcher_.Record(log.enabled());
+        game_->quiet = true;
         // The computer takes over the human's seat, as the autoplay sequence does.
         game_->players[kHumanSeat].kind = kComputer;
         game_->autoPlay = true;

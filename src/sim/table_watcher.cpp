@@ -44,7 +44,7 @@ std::vector<SeenEvent> TableWatcher::Take() {
 }
 
 void TableWatcher::RebuildScene(bool keepDominoes) {
-    if (keepDominoes) {
+    if (keepDominoes || !recording_) {
         return;
     }
     settleDeal();
@@ -56,6 +56,9 @@ void TableWatcher::RebuildScene(bool keepDominoes) {
 void TableWatcher::PutOnTable(const Domino& domino, int number) {
     (void)domino;
     (void)number;
+    if (!recording_) {
+        return;
+    }
     settleDeal();
     // PlayDomino shows the domino once it is in the line and the ends have moved.
     events_.push_back(LaidDomino{game_->playedDominoes.back(), game_->ends});

@@ -24,6 +24,9 @@ class TableWatcher : public VueJeu {
 public:
     // The game whose state the notes are taken from; set before the game's first deal.
     void Watch(const Jeu& game) { game_ = &game; }
+    // Whether notes are taken at all; a run without a log needs none, and copying every deal
+    // and the ends after every domino only to throw them away cost a tenth of the run.
+    void Record(bool on) { recording_ = on; }
     // After a new match the first round is dealt again as round 1, which is no re-deal.
     void ForgetDeals() { lastDealRound_ = 0; }
     // What was seen since the last call, in the order it happened.
@@ -40,6 +43,7 @@ private:
     void settleDeal();
 
     const Jeu* game_ = nullptr;
+    bool recording_ = true;
     bool dealing_ = false;
     int dealRound_ = 0;
     int lastDealRound_ = 0;

@@ -176,8 +176,10 @@ bool Jeu_bg::OpenWithHighestDouble(std::size_t searchDepth) {
                     DominoJoue move = players[static_cast<std::size_t>(seat)].TakeFromHand(
                         static_cast<int>(i), 0, ends[0].value);
                     move.seat = seat;
-                    message = players[static_cast<std::size_t>(seat)].name + " " + Tr("puts") + " " +
-                              bracket(Domino(v, v));
+                    if (!quiet) {
+                        message = players[static_cast<std::size_t>(seat)].name + " " + Tr("puts") + " " +
+                                  bracket(Domino(v, v));
+                    }
                     PlayDomino(move);
                     return true;
                 }
@@ -295,8 +297,10 @@ void Jeu_bg::LayMove(const DominoJoue& move) {
     const int seat = currentSeat;
     Controller().PickPlayRemark(players, seat);
     PlayDomino(move);
-    message = players[static_cast<std::size_t>(seat)].name + " " + Tr("puts") + " " +
-              bracket(*playedDominoes.back().domino);
+    if (!quiet) {
+        message = players[static_cast<std::size_t>(seat)].name + " " + Tr("puts") + " " +
+                  bracket(*playedDominoes.back().domino);
+    }
     knocked[static_cast<std::size_t>(seat)] = false;
 }
 
@@ -382,7 +386,9 @@ std::optional<Jeu_bg::TurnStart> Jeu_bg::BeginTurn(bool setLastSeat) {
 void Jeu_bg::AnnounceKnock(int seat) {
     Controller().PickKnockRemark(players, seat);
     knockedThisTurn = true;
-    message = players[static_cast<std::size_t>(seat)].name + " " + Tr("knocks");
+    if (!quiet) {
+        message = players[static_cast<std::size_t>(seat)].name + " " + Tr("knocks");
+    }
 }
 
 void Jeu_bg::PlayTurn(const std::optional<DominoJoue>& received) {
