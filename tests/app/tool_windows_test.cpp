@@ -176,7 +176,7 @@ TEST_F(ToolWindowsTest, StatisticsShowEveryMatchOfTheLog) {
     for (int k = 0; k < 4; ++k) {
         EXPECT_EQ(slices[k]->value(), 1);
         EXPECT_EQ(slices[k]->color(), colours[k]);
-        EXPECT_TRUE(slices[k]->label().endsWith("25.0 %")) << slices[k]->label().toStdString();
+        EXPECT_EQ(slices[k]->label(), "25.0 %");
     }
     EXPECT_TRUE(notices_.empty());
 }

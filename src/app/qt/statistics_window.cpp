@@ -9,6 +9,8 @@
 #include <QChartView>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLegend>
+#include <QLegendMarker>
 #include <QListWidget>
 #include <QPieSeries>
 #include <QPieSlice>
@@ -86,13 +88,14 @@ StatisticsWindow::StatisticsWindow(QWidget* parent, std::vector<std::string> rul
     setObjectName("TForm6");
     setWindowTitle(uiText("Statistics..."));
     setModal(true);
-    resize(632, 358);
-    setMinimumSize(480, 300);
+    // Room for the seven columns of the details and the chart's legend.
+    setMinimumSize(632, 358);
+    resize(800, 420);
 
     ruleList_ = new QListWidget(this);
     ruleList_->setObjectName("TreeView1");
     ruleList_->setToolTip(uiText("Choose the rule..."));
-    ruleList_->setMaximumWidth(180);
+    ruleList_->setMaximumWidth(170);
     for (const std::string& name : ruleNames_) {
         ruleList_->addItem(QString::fromStdString(name));
     }
@@ -330,10 +333,17 @@ void StatisticsWindow::fillChart() {
     for (std::size_t k = 0; k < std::size(kSlices); ++k) {
         QPieSlice* slice = pie_->append(uiText(kSlices[k].name), counts[k]);
         slice->setColor(kSlices[k].colour);
-        slice->setBorderColor(Qt::white);
+        // An empty slice would still draw its border as a line from the centre.
+        slice->setPen(counts[k] > 0 ? QPen(Qt::white) : QPen(Qt::NoPen));
         const double percent = 100.0 * counts[k] / total;
-        slice->setLabel(uiText(kSlices[k].name) + QString(" %1 %").arg(percent, 0, 'f', 1));
+        slice->setLabel(QString("%1 %").arg(percent, 0, 'f', 1));
         slice->setLabelVisible(counts[k] > 0);
+    }
+    // The legend names each slice with its count; the pie itself shows the percentages.
+    const QList<QLegendMarker*> markers = chart_->chart()->legend()->markers(pie_);
+    for (int k = 0; k < markers.size() && k < static_cast<int>(std::size(kSlices)); ++k) {
+        markers[k]->setLabel(uiText(kSlices[static_cast<std::size_t>(k)].name) +
+                             QString(" (%1)").arg(counts[static_cast<std::size_t>(k)]));
     }
 }
 
