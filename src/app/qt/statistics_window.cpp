@@ -147,8 +147,10 @@ void StatisticsWindow::buildPages() {
     }
     details_->setHorizontalHeaderLabels(headers);
     details_->verticalHeader()->hide();
+    // The two dates share what the short columns leave, so that all seven fit the page.
     details_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    details_->horizontalHeader()->setStretchLastSection(true);
+    details_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    details_->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
     details_->setSelectionBehavior(QAbstractItemView::SelectRows);
     pages_->addTab(details_, uiText("Details"));
 
@@ -333,8 +335,8 @@ void StatisticsWindow::fillChart() {
     for (std::size_t k = 0; k < std::size(kSlices); ++k) {
         QPieSlice* slice = pie_->append(uiText(kSlices[k].name), counts[k]);
         slice->setColor(kSlices[k].colour);
-        // An empty slice would still draw its border as a line from the centre.
-        slice->setPen(counts[k] > 0 ? QPen(Qt::white) : QPen(Qt::NoPen));
+        // An empty slice, or one that is the whole pie, would draw its edge as a line from the centre.
+        slice->setPen(counts[k] > 0 && counts[k] < total ? QPen(Qt::white) : QPen(Qt::NoPen));
         const double percent = 100.0 * counts[k] / total;
         slice->setLabel(QString("%1 %").arg(percent, 0, 'f', 1));
         slice->setLabelVisible(counts[k] > 0);
