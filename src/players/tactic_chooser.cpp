@@ -32,6 +32,36 @@ public:
             push_back(v);
         }
     }
+    // Only the entries in use are copied: lists are passed around by value at every criterion.
+    Candidates(const Candidates& other) { append(other); }
+    Candidates(Candidates&& other) noexcept : count_(other.count_), spilled_(other.spilled_) {
+        if (spilled_) {
+            spill_ = std::move(other.spill_);
+        } else {
+            std::copy_n(other.inline_.begin(), count_, inline_.begin());
+        }
+    }
+    Candidates& operator=(const Candidates& other) {
+        if (this != &other) {
+            clear();
+            append(other);
+        }
+        return *this;
+    }
+    Candidates& operator=(Candidates&& other) noexcept {
+        if (this != &other) {
+            count_ = other.count_;
+            spilled_ = other.spilled_;
+            if (spilled_) {
+                spill_ = std::move(other.spill_);
+            } else {
+                spill_.clear();
+                std::copy_n(other.inline_.begin(), count_, inline_.begin());
+            }
+        }
+        return *this;
+    }
+    ~Candidates() = default;
 
     void push_back(int v) {
         if (!spilled_ && count_ < kInline) {
@@ -72,7 +102,7 @@ public:
 
 private:
     static constexpr std::size_t kInline = 32;
-    std::array<int, kInline> inline_{};
+    std::array<int, kInline> inline_; // entries past count_ are never read
     std::size_t count_ = 0;
     bool spilled_ = false;
     std::vector<int> spill_;
