@@ -1,17 +1,79 @@
 // Program-wide generator: a 64-bit Mersenne Twister (its output sequence is fixed by the
-// C++ standard) with our own unbiased range reduction, so seeded runs replay identically
-// on every standard library.
+// C++ standard; a test holds ours to std::mt19937_64) with our own unbiased range reduction, so
+// seeded runs replay identically on every standard library.
 #include "common/random.h"
 
+#include <algorithm>
+#include <array>
 #include <chrono>
+#include <cstddef>
 #include <limits>
-#include <random>
 
 namespace quenlor {
 namespace {
 
+// The 64-bit Mersenne Twister of the C++ standard (std::mt19937_64), word for word the same
+// output, but each state word is initialised and twisted only when its output is drawn. A seeded
+// run reseeds at every round and draws about a hundred numbers before the next reseed: the
+// standard engine's whole-state initialisation and twist of 312 words cost more than the draws.
+// Twisting in output order reads exactly the words the standard's block twist reads.
+class LazyMt64 {
+public:
+    static constexpr std::uint64_t kDefaultSeed = 5489u;
+
+    explicit LazyMt64(std::uint64_t seed = kDefaultSeed) { Seed(seed); }
+
+    void Seed(std::uint64_t value) {
+        state_[0] = value;
+        initialised_ = 1;
+        next_ = 0;
+        firstBlock_ = true;
+    }
+
+    std::uint64_t operator()() {
+        const std::size_t i = next_;
+        if (firstBlock_) {
+            // The words this twist reads must hold their initial values.
+            initialiseUpTo(std::min(i + kShift, kWords - 1));
+        }
+        const std::size_t following = i + 1 < kWords ? i + 1 : 0;
+        const std::size_t shifted = i < kWords - kShift ? i + kShift : i + kShift - kWords;
+        const std::uint64_t y = (state_[i] & kUpperMask) | (state_[following] & kLowerMask);
+        std::uint64_t x = state_[shifted] ^ (y >> 1) ^ ((y & 1u) != 0 ? kMatrix : 0u);
+        state_[i] = x;
+        if (++next_ == kWords) {
+            next_ = 0;
+            firstBlock_ = false;
+        }
+        x ^= (x >> 29) & 0x5555555555555555ull;
+        x ^= (x << 17) & 0x71D67FFFEDA60000ull;
+        x ^= (x << 37) & 0xFFF7EEE000000000ull;
+        x ^= x >> 43;
+        return x;
+    }
+
+private:
+    static constexpr std::size_t kWords = 312;
+    static constexpr std::size_t kShift = 156;
+    static constexpr std::uint64_t kMatrix = 0xB5026F5AA96619E9ull;
+    static constexpr std::uint64_t kUpperMask = ~std::uint64_t{0} << 31;
+    static constexpr std::uint64_t kLowerMask = (std::uint64_t{1} << 31) - 1;
+
+    void initialiseUpTo(std::size_t last) {
+        for (; initialised_ <= last; ++initialised_) {
+            const std::uint64_t previous = state_[initialised_ - 1];
+            state_[initialised_] = 6364136223846793005ull * (previous ^ (previous >> 62)) + initialised_;
+        }
+    }
+
+    std::array<std::uint64_t, kWords> state_;
+    std::size_t initialised_ = 0; // words holding their initial value or a twisted one
+    std::size_t next_ = 0;        // word whose output is drawn next
+    bool firstBlock_ = true;      // the first pass after seeding, over words not all initialised
+};
+
 struct Generator {
-    std::mt19937_64 engine{std::mt19937_64::default_seed};
+    LazyMt64 engine;
     bool seeded = false;
 };
 
@@ -48,12 +110,12 @@ int Random(int n) {
 
 void Randomize() {
     Generator& g = generator();
-    g.engine.seed(g.seeded ? g.engine() : clockSeed());
+    g.engine.Seed(g.seeded ? g.engine() : clockSeed());
 }
 
 void SetRandomSeed(std::uint64_t seed) {
     Generator& g = generator();
-    g.engine.seed(seed);
+    g.engine.Seed(seed);
     g.seeded = true;
 }
 

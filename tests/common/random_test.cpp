@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
+#include <random>
 #include <vector>
 
 namespace quenlor {
@@ -62,6 +65,36 @@ TEST_F(RandomTest, KnownSequenceForSeedOne) {
     // Seeds given to the match runner must keep meaning the same matches across builds.
     SetRandomSeed(1);
     EXPECT_EQ(draws(8, 100), (std::vector<int>{28, 62, 30, 46, 84, 9, 28, 65}));
+}
+
+// Random(n) as it would draw from the standard engine.
+int referenceDraw(std::mt19937_64& engine, int n) {
+    const auto range = static_cast<std::uint64_t>(n);
+    const std::uint64_t max = std::numeric_limits<std::uint64_t>::max();
+    const std::uint64_t limit = max - (max % range);
+    std::uint64_t x = engine();
+    while (x >= limit) {
+        x = engine();
+    }
+    return static_cast<int>(x % range);
+}
+
+TEST_F(RandomTest, DrawsTheStandardEnginesSequenceAcrossReseedsAndLongRuns) {
+    // Reseeds before, at and after the points where the engine's state words wrap around.
+    const std::vector<int> runs = {0, 1, 155, 156, 157, 311, 312, 313, 623, 624, 625, 2000};
+    for (const std::uint64_t seed :
+         {std::uint64_t{1}, std::uint64_t{42}, std::uint64_t{0xFFFFFFFFFFFFFFFFull}}) {
+        SetRandomSeed(seed);
+        std::mt19937_64 reference(seed);
+        for (const int count : runs) {
+            for (int i = 0; i < count; ++i) {
+                const int n = 1 + (i * 7919) % 1000;
+                ASSERT_EQ(Random(n), referenceDraw(reference, n)) << "seed " << seed << ", draw " << i;
+            }
+            Randomize();
+            reference.seed(reference());
+        }
+    }
 }
 
 } // namespace
