@@ -50,7 +50,8 @@ int runEmpty(int argc, char** argv) {
     auto* view = new EmptyView;
     window.setCentralWidget(view);
     window.resize(1024, 720);
-    QObject::connect(view, &QOpenGLWidget::frameSwapped, &app, [] { QTimer::singleShot(0, qApp, &QApplication::quit); });
+    QObject::connect(view, &QOpenGLWidget::frameSwapped, &app,
+                     [] { QTimer::singleShot(0, qApp, &QApplication::quit); });
     window.show();
     return QApplication::exec();
 }

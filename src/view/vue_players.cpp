@@ -2,6 +2,7 @@
 // as screen texts, the round and match result lines, and the layout pass that keeps them placed.
 #include "common/interface_texts.h"
 #include "common/program_path.h"
+#include "engine/result_text.h"
 #include "view/scene/names.h"
 #include "view/theme.h"
 #include "view/vue_jeu_3d.h"
@@ -61,7 +62,7 @@ bool exists(const std::string& dataPath) {
 
 std::string VueJeu_3D::scoreText(int seat) const {
     const int score = (*game.players)[static_cast<std::size_t>(seat)].score;
-    return std::to_string(score) + " " + Tr(score <= 1 ? "point" : "points");
+    return PointsText(score);
 }
 
 // Photos
@@ -174,24 +175,6 @@ void VueJeu_3D::RefreshScores() {
     RefreshLayout();
 }
 
-namespace {
-
-std::string joinedNames(const std::vector<Joueur>& players, const std::vector<int>& seats) {
-    std::string names;
-    const std::string separator = " " + Tr("and") + " ";
-    for (const int seat : seats) {
-        if (seat >= 0 && seat < static_cast<int>(players.size())) {
-            names += players[static_cast<std::size_t>(seat)].name + separator;
-        }
-    }
-    if (names.size() >= separator.size()) {
-        names.resize(names.size() - separator.size());
-    }
-    return names;
-}
-
-} // namespace
-
 void VueJeu_3D::ShowRoundEnd(const std::vector<int>& roundWinners, const std::vector<int>& roundLosers,
                              const std::vector<int>& matchWinners, const std::vector<int>& matchLosers) {
     (void)roundLosers;
@@ -229,16 +212,9 @@ void VueJeu_3D::ShowRoundEnd(const std::vector<int>& roundWinners, const std::ve
             scene_->AddText(name, line, std::round((w - kBoldCharWidth * len(line)) / 2), y, kLineScale, true)
                 .SetColor(normal);
         };
-        const std::string round = roundWinners.empty() ? std::string("No winner")
-                                  : roundWinners.size() == 1
-                                      ? joinedNames(players, roundWinners) + " " + Tr("has won the round")
-                                      : joinedNames(players, roundWinners) + " " + Tr("have won the round");
-        centredLine("win_round", round, h / 2 - 80);
+        centredLine("win_round", RoundResultText(players, roundWinners), h / 2 - 80);
         if (!matchWinners.empty()) {
-            const std::string match =
-                joinedNames(players, matchWinners) + " " +
-                Tr(matchWinners.size() == 1 ? "has won the match" : "have won the match");
-            centredLine("win_match", match, h / 2 + 20);
+            centredLine("win_match", MatchResultText(players, matchWinners), h / 2 + 20);
         }
     }
     layoutDirty = true;

@@ -186,7 +186,7 @@ TEST_F(GameLoopTest, ARoundOverShowsItsWinnersAndWaitsForTheFollowingRound) {
         std::vector<int> winners;
         std::string text;
     };
-    for (const Case& c : {Case{{1}, "You has won the round"}, Case{{}, "No winner"}}) {
+    for (const Case& c : {Case{{1}, "You have won the round"}, Case{{}, "No winner"}}) {
         Jeu& g = Start("Block game", 2);
         g.roundOver = true;
         g.roundWinners = c.winners;
@@ -377,6 +377,37 @@ TEST(ResultTextTest, NamesReadAsAList) {
     for (const Case& c : {Case{{}, ""}, Case{{"Ann"}, "Ann"}, Case{{"Ann", "Bo"}, "Ann and Bo"},
                           Case{{"Ann", "Bo", "Cy"}, "Ann, Bo and Cy"}}) {
         EXPECT_EQ(JoinNames(c.names), c.text);
+    }
+}
+
+TEST(ResultTextTest, ResultsReadRightForOneSeveralOrNoWinners) {
+    std::vector<Joueur> players(3);
+    players[0].name = "Ann";
+    players[1].name = "You";
+    players[2].name = "Bo";
+    struct Case {
+        std::vector<int> winners;
+        std::string round;
+        std::string match;
+    };
+    for (const Case& c :
+         {Case{{1}, "You have won the round", "You have won the match"},
+          Case{{0}, "Ann has won the round", "Ann has won the match"},
+          Case{{0, 2}, "Ann and Bo have won the round", "Ann and Bo have won the match"},
+          Case{{0, 1, 2}, "Ann, You and Bo have won the round", "Ann, You and Bo have won the match"},
+          Case{{}, "No winner", ""}}) {
+        EXPECT_EQ(RoundResultText(players, c.winners), c.round);
+        EXPECT_EQ(MatchResultText(players, c.winners), c.match);
+    }
+    players[1].name = "Me"; // a name of the player's own is a third person
+    EXPECT_EQ(RoundResultText(players, {1}), "Me has won the round");
+}
+
+TEST(ResultTextTest, OnlyMinusOneToOneIsSingular) {
+    const std::pair<int, const char*> cases[] = {{-30, "-30 points"}, {-2, "-2 points"}, {-1, "-1 point"},
+                                                 {0, "0 point"},      {1, "1 point"},    {2, "2 points"}};
+    for (const auto& [points, text] : cases) {
+        EXPECT_EQ(PointsText(points), text);
     }
 }
 

@@ -257,7 +257,7 @@ TEST_P(RulePages, RulePageShowsThePreviewPictureAndLinksItsPreviewPage) {
     const std::set<std::string> linked = linkedFiles(helpFolder(p.language) / ("rule_" + p.rule + ".htm"));
     EXPECT_EQ(linked.count("games/" + p.rule + "_preview.jpg"), 1u);
     EXPECT_EQ(linked.count("doc/html_" + p.language + "/preview_" + p.rule + ".htm"), 1u);
-    EXPECT_EQ(linked.count("doc/html_" + p.language + "/controls.htm"), 1u);
+    EXPECT_EQ(linked.count("doc/html_" + p.language + "/quenlorseries_3_2.htm"), 1u);
 }
 
 TEST_P(RulePages, GuideOfTheLanguageLinksTheRuleAndPreviewPages) {
@@ -279,7 +279,7 @@ INSTANTIATE_TEST_SUITE_P(EveryRuleAndLanguage, RulePages, ::testing::ValuesIn(ev
 class LanguagePages : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(LanguagePages, GuideAndControlsPagesExistAndTheirLinksLeadSomewhere) {
-    for (const fs::path& page : {guideOf(GetParam()), helpFolder(GetParam()) / "controls.htm"}) {
+    for (const fs::path& page : {guideOf(GetParam()), helpFolder(GetParam()) / "quenlorseries_3_2.htm"}) {
         const std::vector<std::string> problems = pageProblems(page);
         EXPECT_TRUE(problems.empty()) << joined(problems);
 #ifdef QUENLOR_DOC_WITH_QT
@@ -291,14 +291,14 @@ TEST_P(LanguagePages, GuideAndControlsPagesExistAndTheirLinksLeadSomewhere) {
 }
 
 TEST_P(LanguagePages, GuideLinksTheControlsPage) {
-    EXPECT_EQ(linkedFiles(guideOf(GetParam())).count("doc/html_" + GetParam() + "/controls.htm"), 1u);
+    EXPECT_EQ(linkedFiles(guideOf(GetParam())).count("doc/html_" + GetParam() + "/quenlorseries_3_2.htm"), 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothLanguages, LanguagePages, ::testing::ValuesIn(kLanguages));
 
 // The French pages are translations, not copies of the English ones.
 TEST(HelpPages, FrenchPagesDifferFromTheEnglishOnes) {
-    std::vector<fs::path> pages = {"controls.htm"};
+    std::vector<fs::path> pages = {"quenlorseries_3_2.htm"};
     for (const std::string& rule : ruleFileNames()) {
         pages.push_back("rule_" + rule + ".htm");
         pages.push_back("preview_" + rule + ".htm");

@@ -311,4 +311,6 @@ FRENCH_EXTRA = {
     "draws": "pioche",
     "dominoes": "dominos",
     "You": "Vous",
+    "You have won the round": "Vous avez gagné la manche",
+    "You have won the match": "Vous avez gagné la partie",
 }

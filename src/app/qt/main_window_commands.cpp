@@ -170,7 +170,7 @@ void MainWindow::RglesCommandes1Click() {
 }
 
 void MainWindow::ShowControls() {
-    showHelpFile("doc\\html_" + helpLanguage() + "\\controls.htm");
+    showHelpFile("doc\\html_" + helpLanguage() + "\\quenlorseries_3_2.htm");
 }
 
 void MainWindow::OMBRADomino1Click() {
