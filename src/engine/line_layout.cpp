@@ -172,11 +172,25 @@ EndAim AimNextDomino(const Extremite& end, bool crosswise, const std::vector<Dom
     // each ring from -x -z row by row, each place tried in the end's heading, then turned left,
     // right and back.
     const double grid = u / 4;
+    // Most places of the rings lie off the free area; they are skipped by row and column. A
+    // lengthwise domino tried at a place covers u/4 on each side of it along x and along z,
+    // whichever way it turns, and a crosswise double comes within u/8 of it on each side: a place
+    // farther out than that (1e-5 more, for rounding) cannot fit.
+    const double reach = (crosswise ? u / 8 : -u / 4) + 1e-5;
+    const auto outside = [reach](double v, double low, double high) {
+        return v < low - reach || v > high + reach;
+    };
     for (int ring = 1; ring <= kSearchRings; ++ring) {
         for (int j = -ring; j <= ring; ++j) {
+            if (outside(own.z + j * grid, area.minZ, area.maxZ)) {
+                continue;
+            }
             // Only the ring's border: whole rows at its top and bottom, two places on the others.
             const bool edgeRow = j == -ring || j == ring;
             for (int i = -ring; i <= ring; i += edgeRow ? 1 : 2 * ring) {
+                if (outside(own.x + i * grid, area.minX, area.maxX)) {
+                    continue;
+                }
                 for (const int quarterTurns : {0, 1, 3, 2}) {
                     const EndAim aim{own.x + i * grid, own.z + j * grid, turned(end.direction, quarterTurns)};
                     if (fits(aim)) {
