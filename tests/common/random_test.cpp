@@ -88,7 +88,7 @@ TEST_F(RandomTest, DrawsTheStandardEnginesSequenceAcrossReseedsAndLongRuns) {
         std::mt19937_64 reference(seed);
         for (const int count : runs) {
             for (int i = 0; i < count; ++i) {
-                const int n = 1 + (i * 7919) % 1000;
+                const int n = 1 + (i * 7919) % 3000; // small ranges and large ones
                 ASSERT_EQ(Random(n), referenceDraw(reference, n)) << "seed " << seed << ", draw " << i;
             }
             Randomize();
