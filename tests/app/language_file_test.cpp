@@ -181,9 +181,10 @@ TEST_F(StartLanguageTest, FallsBackToEnglishThenToTheBuiltInTexts) {
         bool notice;
     };
     const Case cases[] = {
-        {"missing choice", "quenlorseries22_french.lng", true, nullptr, true},
+        {"missing choice", "quenlorseries22_french.lng", true, nullptr, false},
         {"damaged choice", "quenlorseries22_french.lng", true, "not a language file", true},
-        {"a path is no choice", "../param.ini", true, nullptr, true},
+        {"a path is no choice", "../param.ini", true, nullptr, false},
+        {"the stored default of an older version", "zentorra35_english.lng", true, nullptr, false},
         {"first start", "", true, nullptr, false},
         {"no English file either", "quenlorseries22_french.lng", false, nullptr, true},
     };

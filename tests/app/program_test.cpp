@@ -2,8 +2,11 @@
 // on a program folder of its own, starts games from the menu, plays the human's seat with the
 // mouse on the 3D table (double-click, or drag onto a marker where the domino fits two ends),
 // clicks "Following round", takes a move back, pauses, and quits. CTest runs it under xvfb-run.
+#include "app/core/interface_language.h"
 #include "app/qt/main_window.h"
 #include "app/qt/program.h"
+#include "app/qt/retranslate.h"
+#include "app/qt/start_menu_panel.h"
 #include "app/qt/user_dialogs.h"
 #include "common/program_path.h"
 #include "program_folder.h"
@@ -12,6 +15,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QTimer>
 
@@ -408,6 +412,50 @@ TEST(ProgramTest, QuittingDuringAMatchAsksAndLogsItAsAbandoned) {
     std::getline(log, match);
     EXPECT_EQ(header, "Muggins\r");
     EXPECT_NE(match.find("&A&"), std::string::npos) << match;
+}
+
+TEST(ProgramTest, EveryWindowSpeaksTheChosenLanguageAtOnce) {
+    TempDir dir;
+    PrepareRun(dir);
+    CommandLine line(dir.path());
+    QApplication app(line.argc, line.argv.data());
+    const fs::path shots = fs::path(QUENLOR_SCREENSHOTS);
+    std::vector<std::string> leftInFrench;
+    std::vector<std::string> leftInEnglish;
+    QString newGameFr;
+    QString panelFr;
+    QString newGameEn;
+    ProgramSetup setup;
+    setup.started = [&](MainWindow& window) {
+        QTimer::singleShot(300, &window, [&] {
+            window.Options().rule = "Block game";
+            window.Options().numberOfPlayers = 4;
+            window.Action("NewGame1")->trigger();
+            window.ChooseLanguage("quenlorseries22_french.lng");
+            leftInFrench = UntranslatedTexts(EnglishTexts());
+            newGameFr = window.Action("NewGame1")->text();
+            panelFr = window.MenuPanel().findChild<QLabel*>("Label5")->text();
+            window.MenuPanel().ShowCentred();
+            QApplication::processEvents();
+            fs::create_directories(shots);
+            window.grab().save(QString::fromStdString((shots / "french.png").string()));
+            window.ChooseLanguage("quenlorseries22_english.lng");
+            leftInEnglish = UntranslatedTexts(EnglishTexts());
+            newGameEn = window.Action("NewGame1")->text();
+            window.ShutDownQuietly();
+        });
+    };
+    EXPECT_EQ(RunProgram(line.argc, line.argv.data(), setup), 0);
+    EXPECT_TRUE(leftInFrench.empty())
+        << leftInFrench.size()
+        << " texts left in English, first: " << (leftInFrench.empty() ? "" : leftInFrench.front());
+    EXPECT_TRUE(leftInEnglish.empty());
+    EXPECT_EQ(newGameFr.toStdString(), "Nouvelle partie");
+    EXPECT_EQ(panelFr.toStdString(), "NOUVELLE PARTIE");
+    EXPECT_EQ(newGameEn.toStdString(), "New game");
+    std::ifstream ini(dir.path() / "param.ini");
+    const std::string options((std::istreambuf_iterator<char>(ini)), std::istreambuf_iterator<char>());
+    EXPECT_NE(options.find("LNG file path=quenlorseries22_english.lng"), std::string::npos);
 }
 
 } // namespace

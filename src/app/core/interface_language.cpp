@@ -1,6 +1,7 @@
 // The interface language.
 #include "app/core/interface_language.h"
 
+#include "app/core/interface_keys.h"
 #include "app/core/language_file.h"
 #include "common/interface_texts.h"
 #include "common/program_path.h"
@@ -52,11 +53,12 @@ bool ApplyLanguage(const std::string& fileName, ListeOptions& options, std::vect
 std::optional<std::string> StartLanguage(ListeOptions& options) {
     const std::string chosen = options.languageFile;
     std::error_code ec;
+    // A choice whose file is not there (a first start names none of ours) quietly becomes
+    // English; a file that is there but cannot be used is reported.
     const bool exists = plainFileName(chosen) && fs::is_regular_file(ProgramPath("lang\\" + chosen), ec);
     if (exists && ApplyLanguage(chosen, options)) {
         return std::nullopt;
     }
-    const bool englishChosen = EqualsIgnoreCase(chosen, kEnglishLanguageFile);
     if (!ApplyLanguage(kEnglishLanguageFile, options)) {
         // Not even the English file: the program's own wording stands.
         SetInterfaceTexts({});
@@ -64,11 +66,21 @@ std::optional<std::string> StartLanguage(ListeOptions& options) {
         options.charset = 0;
         return Tr("The selected LNG file is erroneous or non-existent");
     }
-    // A first start with no choice yet is no error.
-    if (chosen.empty() || englishChosen) {
+    if (!exists || EqualsIgnoreCase(chosen, kEnglishLanguageFile)) {
         return std::nullopt;
     }
     return Tr("The selected LNG file is erroneous or non-existent");
+}
+
+std::set<std::string> EnglishTexts() {
+    std::set<std::string> texts(InterfaceKeys().begin(), InterfaceKeys().end());
+    const LanguageRead english = ReadLanguageFile(ProgramPath(std::string("lang\\") + kEnglishLanguageFile));
+    if (english.file) {
+        for (const auto& entry : english.file->entries) {
+            texts.insert(entry.first);
+        }
+    }
+    return texts;
 }
 
 std::vector<InstalledLanguage> ListLanguages() {

@@ -5,6 +5,7 @@
 #include "common/status.h"
 
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,10 @@ bool ApplyLanguage(const std::string& fileName, ListeOptions& options,
 // that fails too, the built-in English texts. Returns the notice to show when the chosen file
 // could not be used.
 std::optional<std::string> StartLanguage(ListeOptions& options);
+
+// Every English wording the interface shows: the required texts and those the English file
+// adds.
+std::set<std::string> EnglishTexts();
 
 struct InstalledLanguage {
     std::string name;

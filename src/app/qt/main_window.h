@@ -69,6 +69,14 @@ public:
     void Statistiques1Click();
     // Opens the scenery editor on "themes\<file>".
     void EditScenery(const std::string& file);
+    // Makes every window: the program's own windows all exist from the start, so that a new
+    // language reaches each of them.
+    void CreateWindows();
+    // Switches the interface to lang\<file>; a file that cannot be used leaves the language as it
+    // was and says so.
+    void ChooseLanguage(const std::string& file);
+    // The language changed: every text of the windows and the table again.
+    void LanguageChanged();
     // Ends the program without asking (the session ends, or the system asks it to stop).
     void ShutDownQuietly();
 
@@ -101,6 +109,7 @@ private:
     void buildToolbar();
     void buildOverlays();
     void rebuildThemesMenu();
+    void rebuildLanguagesMenu();
     void showTheme();
     void placeOverlays();
     void applyThemeColours();
@@ -132,6 +141,7 @@ private:
 
     std::map<QString, QAction*> actions_;
     QMenu* themesMenu_ = nullptr;
+    QMenu* languagesMenu_ = nullptr;
     QAction* themesSeparator_ = nullptr;
     QLabel* timeJeu_ = nullptr;
     QLabel* titreJeu_ = nullptr;

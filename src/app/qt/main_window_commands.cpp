@@ -1,10 +1,12 @@
 // The game window's commands: new, open and save games, help pages, sceneries, keys and the
 // mouse wheel on the table, and shutting down.
+#include "app/core/interface_language.h"
 #include "app/qt/about_box.h"
 #include "app/qt/help_window.h"
 #include "app/qt/main_window.h"
 #include "app/qt/message_window.h"
 #include "app/qt/navigator_window.h"
+#include "app/qt/retranslate.h"
 #include "app/qt/start_menu_panel.h"
 #include "app/qt/user_dialogs.h"
 #include "common/interface_texts.h"
@@ -176,6 +178,38 @@ void MainWindow::ShowControls() {
 void MainWindow::OMBRADomino1Click() {
     LoopHold hold(timer1_);
     about_->exec();
+}
+
+// Windows and language
+
+void MainWindow::CreateWindows() {
+    Help();
+    Navigator();
+    Statistics();
+    SceneryEdit();
+}
+
+void MainWindow::ChooseLanguage(const std::string& file) {
+    const std::string previous = options_.languageFile;
+    if (!ApplyLanguage(file, options_)) {
+        if (!ApplyLanguage(previous, options_)) {
+            StartLanguage(options_);
+        }
+        ShowNotice(Tr("The selected LNG file is not compatible with your version of Quenlor Series"));
+    }
+    LanguageChanged();
+    saveOptions();
+}
+
+void MainWindow::LanguageChanged() {
+    Retranslate();
+    rebuildLanguagesMenu();
+    // The table's own texts (names, scores, results) are drawn from the texts in force.
+    view_->RefreshScores();
+    if (Jeu* game = loop_->Game(); game != nullptr && (game->roundOver || game->matchOver)) {
+        view_->ShowRoundEnd(game->roundWinners, game->roundLosers, game->matchWinners, game->matchLosers);
+    }
+    viewWidget_->update();
 }
 
 // Options

@@ -1,4 +1,5 @@
 // The game window's actions, menus and toolbar.
+#include "app/core/interface_language.h"
 #include "app/qt/main_window.h"
 #include "app/qt/navigator_window.h"
 #include "app/qt/start_menu_panel.h"
@@ -162,6 +163,9 @@ void MainWindow::buildMenus() {
     themesMenu_->addAction(Action("EditScenery1"));
     themesMenu_->addAction(Action("hmes1"));
     rebuildThemesMenu();
+    languagesMenu_ = options->addMenu(uiText("Language"));
+    languagesMenu_->setObjectName("Languages1");
+    rebuildLanguagesMenu();
 
     QMenu* help = bar->addMenu(uiText("Help"));
     help->setObjectName("Help1");
@@ -199,6 +203,21 @@ void MainWindow::rebuildThemesMenu() {
         entry->setChecked(name.toLower() + ".thm" == current);
         connect(entry, &QAction::triggered, this, [this, name] { ChooseScenery(name); });
         themesMenu_->insertAction(themesSeparator_, entry);
+    }
+}
+
+void MainWindow::rebuildLanguagesMenu() {
+    languagesMenu_->clear();
+    for (const InstalledLanguage& language : ListLanguages()) {
+        auto* entry = new QAction(QString::fromStdString(language.name), languagesMenu_);
+        entry->setObjectName(QString::fromStdString("language:" + language.file));
+        entry->setCheckable(true);
+        entry->setChecked(QString::fromStdString(language.file)
+                              .compare(QString::fromStdString(options_.languageFile), Qt::CaseInsensitive) ==
+                          0);
+        const std::string file = language.file;
+        connect(entry, &QAction::triggered, this, [this, file] { ChooseLanguage(file); });
+        languagesMenu_->addAction(entry);
     }
 }
 

@@ -1,11 +1,14 @@
 // The program's entry.
 #include "app/qt/program.h"
 
+#include "app/core/interface_language.h"
 #include "app/core/sound_output.h"
 #include "app/qt/main_window.h"
+#include "app/qt/retranslate.h"
 #include "app/qt/single_instance.h"
 #include "app/qt/start_menu_panel.h"
 #include "app/qt/user_dialogs.h"
+#include "common/interface_texts.h"
 #include "common/program_path.h"
 #include "common/random.h"
 
@@ -110,10 +113,17 @@ int RunProgram(int argc, char** argv, const ProgramSetup& setup) {
     OptionsLoad loaded = ListeOptions::Load("param.ini", folder.string() + "/");
     ListeOptions options = std::move(loaded.options);
 
+    // The windows are made in the program's own English wording, which they note on every text;
+    // the chosen language then replaces it everywhere at once.
+    SetInterfaceTexts({});
     DesktopDialogs desktopDialogs;
     SilentSound silence;
     MainWindow window(options, setup.dialogs ? *setup.dialogs : desktopDialogs,
                       setup.sound ? *setup.sound : silence);
+    window.CreateWindows();
+    LearnTexts(EnglishTexts());
+    const std::optional<std::string> languageNotice = StartLanguage(options);
+    window.LanguageChanged();
     QObject::connect(&instance, &SingleInstance::raiseRequested, &window, [&window] {
         window.setWindowState((window.windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
         window.show();
@@ -144,7 +154,9 @@ int RunProgram(int argc, char** argv, const ProgramSetup& setup) {
 
     window.show();
     window.MenuPanel().ShowCentred();
-    if (!loaded.readStatus) {
+    if (languageNotice) {
+        window.ShowNotice(*languageNotice);
+    } else if (!loaded.readStatus) {
         window.ShowNotice(loaded.readStatus.message());
     } else if (!loaded.saveStatus) {
         window.ShowNotice(loaded.saveStatus.message());
