@@ -118,6 +118,8 @@ private:
         w_.Loop().SetLocalTickInterval(15);
         matchShot_ = false;
         humanMoves_ = 0;
+        // Straight to the table, as with "Do not ask parameters".
+        w_.Options().doNotAskParameters = 1;
         w_.Action("NewGame1")->trigger();
     }
 
@@ -396,6 +398,8 @@ TEST(ProgramTest, QuittingDuringAMatchAsksAndLogsItAsAbandoned) {
         window.Options().numberOfPlayers = 4;
         window.Options().cpuDelay = 0;
         window.Loop().SetLocalTickInterval(10);
+        // Straight to the table, as with "Do not ask parameters".
+        window.Options().doNotAskParameters = 1;
         window.Action("NewGame1")->trigger();
         QTimer::singleShot(1500, &window, [&] {
             runningBeforeQuit = window.Loop().MatchRunning();
@@ -430,6 +434,8 @@ TEST(ProgramTest, EveryWindowSpeaksTheChosenLanguageAtOnce) {
         QTimer::singleShot(300, &window, [&] {
             window.Options().rule = "Block game";
             window.Options().numberOfPlayers = 4;
+            // Straight to the table, as with "Do not ask parameters".
+            window.Options().doNotAskParameters = 1;
             window.Action("NewGame1")->trigger();
             window.ChooseLanguage("quenlorseries22_french.lng");
             leftInFrench = UntranslatedTexts(EnglishTexts());

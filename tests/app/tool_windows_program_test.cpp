@@ -184,6 +184,8 @@ TEST(ToolWindowsProgramTest, StatisticsNavigatorAndSceneryOfTheRealProgram) {
         w.Options().numberOfPlayers = 2;
         w.Options().cpuDelay = 0;
         w.Loop().SetLocalTickInterval(10);
+        // Straight to the table, as with "Do not ask parameters".
+        w.Options().doNotAskParameters = 1;
         w.Action("NewGame1")->trigger();
         for (const char c : KeySequenceWatcher::AutoPlayWord()) {
             w.Loop().KeyTyped(c);

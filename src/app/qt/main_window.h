@@ -25,6 +25,8 @@ class QMenu;
 namespace quenlor {
 
 class AboutBox;
+class GameOptionsDialog;
+class PlayersList;
 class HelpWindow;
 class MessageWindow;
 class NavigatorWindow;
@@ -49,6 +51,8 @@ public:
     MessageWindow& Messages() { return *messages_; }
     StartMenuPanel& MenuPanel() { return *menuPanel_; }
     HelpWindow& Help();
+    GameOptionsDialog& GameOptions();
+    PlayersList& Players();
     const std::vector<Regle>& RuleList() const { return ruleList_; }
     QTimer& Timer1() { return timer1_; }
     // The tool windows, made when first needed
@@ -135,6 +139,8 @@ private:
     StartMenuPanel* menuPanel_ = nullptr;
     AboutBox* about_ = nullptr;
     HelpWindow* help_ = nullptr;
+    GameOptionsDialog* gameOptions_ = nullptr;
+    PlayersList* players_ = nullptr;
     NavigatorWindow* navigator_ = nullptr;
     StatisticsWindow* statistics_ = nullptr;
     SceneryEditor* sceneryEditor_ = nullptr;

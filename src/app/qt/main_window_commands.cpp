@@ -2,12 +2,15 @@
 // mouse wheel on the table, and shutting down.
 #include "app/core/interface_language.h"
 #include "app/qt/about_box.h"
+#include "app/qt/game_options_dialog.h"
 #include "app/qt/help_window.h"
 #include "app/qt/main_window.h"
 #include "app/qt/message_window.h"
 #include "app/qt/navigator_window.h"
+#include "app/qt/players_list.h"
 #include "app/qt/retranslate.h"
 #include "app/qt/start_menu_panel.h"
+#include "app/qt/statistics_window.h"
 #include "app/qt/user_dialogs.h"
 #include "common/interface_texts.h"
 #include "common/program_path.h"
@@ -73,8 +76,16 @@ bool MainWindow::confirmStop() {
 
 void MainWindow::NewGame1Click() {
     LoopHold hold(timer1_);
-    if (!confirmStop()) {
-        return;
+    if (options_.doNotAskParameters != 0) {
+        if (!confirmStop()) {
+            return;
+        }
+    } else {
+        // The dialog asks itself before "Play" stops a running match.
+        GameOptions().FormShow();
+        if (GameOptions().exec() != QDialog::Accepted) {
+            return;
+        }
     }
     hold.Release();
     const Status logged = loop_->AbandonMatch();
@@ -182,8 +193,41 @@ void MainWindow::OMBRADomino1Click() {
 
 // Windows and language
 
+GameOptionsDialog& MainWindow::GameOptions() {
+    if (gameOptions_ == nullptr) {
+        GameOptionsHooks hooks;
+        hooks.mayStopGame = [this] { return confirmStop(); };
+        hooks.notice = [this](const std::string& text) { ShowNotice(text); };
+        hooks.showStatistics = [this](const std::string& rule) {
+            Statistics().ShowRule(rule, options_.surname);
+            Statistics().show();
+            Statistics().raise();
+        };
+        hooks.showRuleHelp = [this](const std::string& rule) {
+            showHelpFile("doc\\html_" + helpLanguage() + "\\rule_" + QString::fromStdString(rule) + ".htm");
+        };
+        hooks.choosePlayer = [this](const std::string& rule,
+                                    const std::string& current) -> std::optional<std::string> {
+            PlayersList& list = Players();
+            list.Fill(rule, current);
+            return list.exec() == QDialog::Accepted ? list.Chosen() : std::nullopt;
+        };
+        gameOptions_ = new GameOptionsDialog(this, options_, ruleList_, std::move(hooks));
+    }
+    return *gameOptions_;
+}
+
+PlayersList& MainWindow::Players() {
+    if (players_ == nullptr) {
+        players_ = new PlayersList(this);
+    }
+    return *players_;
+}
+
 void MainWindow::CreateWindows() {
     Help();
+    Players();
+    GameOptions();
     Navigator();
     Statistics();
     SceneryEdit();
