@@ -3,7 +3,9 @@
 // mouse on the 3D table (double-click, or drag onto a marker where the domino fits two ends),
 // clicks "Following round", takes a move back, pauses, and quits. CTest runs it under xvfb-run.
 #include "app/core/interface_language.h"
+#include "app/qt/game_options_dialog.h"
 #include "app/qt/main_window.h"
+#include "app/qt/players_list.h"
 #include "app/qt/program.h"
 #include "app/qt/retranslate.h"
 #include "app/qt/start_menu_panel.h"
@@ -11,12 +13,15 @@
 #include "common/program_path.h"
 #include "program_folder.h"
 #include "view/qt/view_widget.h"
+#include "view/scene/screen_items.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QLabel>
+#include <QListWidget>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -462,6 +467,75 @@ TEST(ProgramTest, EveryWindowSpeaksTheChosenLanguageAtOnce) {
     std::ifstream ini(dir.path() / "param.ini");
     const std::string options((std::istreambuf_iterator<char>(ini)), std::istreambuf_iterator<char>());
     EXPECT_NE(options.find("LNG file path=quenlorseries22_english.lng"), std::string::npos);
+}
+
+TEST(ProgramTest, TheGameOptionsDialogSeatsTheChosenOpponents) {
+    TempDir dir;
+    PrepareRun(dir);
+    CommandLine line(dir.path());
+    QApplication app(line.argc, line.argv.data());
+    const fs::path shots = fs::path(QUENLOR_SCREENSHOTS);
+    std::vector<std::string> names;
+    std::vector<std::string> shownNames;
+    std::string rule;
+    int seats = 0;
+    // Picks `file` in the players list as soon as it is open.
+    const auto pickInList = [](MainWindow& window, const QString& file) {
+        QTimer::singleShot(200, &window, [&window, file] {
+            PlayersList& list = window.Players();
+            for (int i = 0; i < list.List()->count(); ++i) {
+                if (list.List()->item(i)->data(Qt::UserRole).toString() == file) {
+                    list.List()->setCurrentRow(i);
+                }
+            }
+            list.accept();
+        });
+    };
+    ProgramSetup setup;
+    setup.started = [&](MainWindow& window) {
+        window.Options().doNotAskParameters = 0;
+        QTimer::singleShot(300, &window, [&] {
+            QTimer::singleShot(300, &window, [&] {
+                GameOptionsDialog& d = window.GameOptions();
+                d.ListBox2Click("Sebastopol");
+                d.BitBtnSELECTClick();
+                d.SetPlayerCount(3);
+                pickInList(window, "lise.omb");
+                d.findChild<QLabel*>("Link_0")->linkActivated("#");
+                pickInList(window, "ramon.omb");
+                d.findChild<QLabel*>("Link_2")->linkActivated("#");
+                fs::create_directories(shots);
+                d.grab().save(QString::fromStdString((shots / "game-options.png").string()));
+                d.findChild<QPushButton*>("BitBtnPLAY")->click();
+            });
+            window.Action("NewGame1")->trigger(); // the dialog, until "Play"
+            const Jeu* game = window.Loop().Game();
+            if (game != nullptr) {
+                rule = game->ruleName;
+                seats = static_cast<int>(game->players.size());
+                for (const Joueur& p : game->players) {
+                    names.push_back(p.name);
+                }
+                for (const char* text : {"texte_J0", "texte_J2"}) {
+                    if (auto* shown = scene::AsScreenText(window.View().Root().Find(text))) {
+                        shownNames.push_back(shown->Text());
+                    }
+                }
+            }
+            window.ViewArea().update();
+            QTimer::singleShot(500, &window, [&] {
+                window.grab().save(QString::fromStdString((shots / "sebastopol.png").string()));
+                window.ShutDownQuietly();
+            });
+        });
+    };
+    EXPECT_EQ(RunProgram(line.argc, line.argv.data(), setup), 0);
+    EXPECT_EQ(rule, "Sebastopol");
+    EXPECT_EQ(seats, 3);
+    ASSERT_EQ(names.size(), 3u);
+    EXPECT_EQ(names[0], "Lise Bellerive");
+    EXPECT_EQ(names[2], "Ramon Elizalde");
+    EXPECT_EQ(shownNames, (std::vector<std::string>{"LISE BELLERIVE", "RAMON ELIZALDE"}));
 }
 
 } // namespace
