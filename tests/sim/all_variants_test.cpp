@@ -4,9 +4,9 @@
 // move, when a match ends), and the same seed replayed byte for byte.
 #include "common/program_path.h"
 #include "players/regle_file.h"
-#include "sim/json_reader.h"
 #include "sim/line_layout_check.h"
 #include "sim/log_fields.h"
+#include "sim/log_json.h"
 #include "sim/match_runner.h"
 #include "variants/variant_table.h"
 
@@ -145,10 +145,10 @@ std::string show(const Dom& d) {
 }
 
 // The value of every end, in order.
-std::vector<int> endValues(const JsonValue& v) {
+std::vector<int> endValues(const Json& v) {
     std::vector<int> values;
-    for (const JsonValue& end : array(get(v, "ends"))) {
-        const std::vector<JsonValue>& fields = array(end);
+    for (const Json& end : array(get(v, "ends"))) {
+        const Json& fields = array(end);
         if (fields.size() != 7) {
             throw Malformed{"an end has 7 fields"};
         }
@@ -186,12 +186,12 @@ public:
 
     void Line(std::string_view line) {
         ++lineNumber_;
-        if (!ParseJsonInto(line, line_) || line_.kind != JsonValue::Kind::Object ||
-            line_.Find("type") == nullptr) {
+        line_ = ParseJson(line);
+        if (!line_.is_object() || Find(line_, "type") == nullptr) {
             fail("not a JSON object with a type");
             return;
         }
-        const std::string type = line_.Find("type")->text;
+        const std::string type = Text(*Find(line_, "type"));
         // A score change on a turn is only allowed when that turn ends the round.
         if (tentative_ && type != "round_end") {
             fail(*tentative_);
@@ -266,7 +266,7 @@ private:
     int target() const { return seats_ == 2 ? rules_.targetTwoSeats : rules_.targetMoreSeats; }
     std::vector<Dom>& hand(int seat) { return hands_[static_cast<std::size_t>(seat)]; }
 
-    int seatOf(const JsonValue& v) {
+    int seatOf(const Json& v) {
         const int seat = integer(v, "seat");
         if (seat < 0 || seat >= seats_) {
             throw Malformed{"no such seat"};
@@ -309,10 +309,10 @@ private:
 
     // Matches and deals
 
-    void onMatch(const JsonValue& v) {
+    void onMatch(const Json& v) {
         check(phase_ == Phase::Match, "a match begins before the last one was reported");
         ++counts_.matches;
-        check(get(v, "rule").text == rules_.name, "another rule");
+        check(Text(get(v, "rule")) == rules_.name, "another rule");
         check(integer(v, "players") == seats_, "another number of seats");
         check(integer(v, "match") == counts_.matches, "matches are not numbered 1, 2, 3 ...");
         scores_.assign(static_cast<std::size_t>(seats_), 0);
@@ -321,7 +321,7 @@ private:
         phase_ = Phase::Deal;
     }
 
-    void onDeal(const JsonValue& v) {
+    void onDeal(const Json& v) {
         if (phase_ == Phase::RoundOver) {
             check(!matchDue_, "a round is dealt after the match reached its end");
             check(roundsPlayed_ < maxRounds_, "a round is dealt beyond the round limit");
@@ -357,7 +357,7 @@ private:
         phase_ = Phase::Round;
     }
 
-    void onRedeal(const JsonValue& v) {
+    void onRedeal(const Json& v) {
         check(phase_ == Phase::Round && line_dominoes_.empty(), "a deal is dealt again after play began");
         check(integer(v, "round") == roundNumber_, "a re-deal names another round");
         roundNumber_ -= 1;
@@ -368,7 +368,7 @@ private:
 
     // Moves the domino from the seat's hand to the line on `end`, after checking that it meets
     // the end as the log says.
-    void lay(int seat, int handIndex, const Dom& laid, int end, const JsonValue& v) {
+    void lay(int seat, int handIndex, const Dom& laid, int end, const Json& v) {
         std::vector<Dom>& h = hand(seat);
         if (handIndex < 0 || handIndex >= static_cast<int>(h.size())) {
             throw Malformed{"no such hand index"};
@@ -408,7 +408,7 @@ private:
 
     // Scores on a line that lays `seat`'s domino, or on a knock or opening (`seat` -1: nobody
     // may score).
-    void checkScores(const JsonValue& v, int seat) {
+    void checkScores(const Json& v, int seat) {
         const std::vector<int> scores = integers(v, "scores");
         if (scores.size() != static_cast<std::size_t>(seats_)) {
             throw Malformed{"not one score per seat"};
@@ -434,7 +434,7 @@ private:
         lastTurnScores_ = scores;
     }
 
-    void onOpen(const JsonValue& v) {
+    void onOpen(const Json& v) {
         check(phase_ == Phase::Round && line_dominoes_.empty(), "an opening after play began");
         const int seat = seatOf(v);
         const Dom laid = domino(get(v, "domino"));
@@ -470,13 +470,13 @@ private:
         });
     }
 
-    void onTurn(const JsonValue& v) {
+    void onTurn(const Json& v) {
         check(phase_ == Phase::Round, "a turn outside a round");
         const int seat = seatOf(v);
         check(expectedSeat_ < 0 || seat == expectedSeat_, [&] {
             return "seat " + std::to_string(seat) + " plays instead of seat " + std::to_string(expectedSeat_);
         });
-        const std::string& action = get(v, "action").text;
+        const std::string& action = Text(get(v, "action"));
         if (action == "draw") {
             onDraw(v, seat);
             return;
@@ -523,7 +523,7 @@ private:
         expectedSeat_ = integer(v, "next");
     }
 
-    void onDraw(const JsonValue& v, int seat) {
+    void onDraw(const Json& v, int seat) {
         check(rules_.drawWhileAtLeast > 0, "a draw in a variant without drawing");
         check(boneyard_.size() >= std::max<std::size_t>(rules_.drawWhileAtLeast, 1),
               [&] { return "a draw while the boneyard holds only " + std::to_string(boneyard_.size()); });
@@ -548,7 +548,7 @@ private:
 
     // Ends of rounds and matches
 
-    void onRoundEnd(const JsonValue& v) {
+    void onRoundEnd(const Json& v) {
         check(phase_ == Phase::Round, "a round ends that was not being played");
         check(integer(v, "round") == roundNumber_, "the round ends under another number");
         const bool out = std::any_of(hands_.begin(), hands_.end(), [](const auto& h) { return h.empty(); });
@@ -576,7 +576,7 @@ private:
         phase_ = Phase::RoundOver;
     }
 
-    void onMatchEnd(const JsonValue& v) {
+    void onMatchEnd(const Json& v) {
         check(phase_ == Phase::RoundOver, "a match ends outside the end of a round");
         check(matchDue_, [&] {
             return "the match ended before reaching its end: scores " + show(scores_) + ", round " +
@@ -600,7 +600,7 @@ private:
         phase_ = Phase::Match;
     }
 
-    void onUnfinished(const JsonValue& v) {
+    void onUnfinished(const Json& v) {
         check(phase_ == Phase::RoundOver, "a match is stopped outside the end of a round");
         check(!matchDue_, "a match that reached its end is reported unfinished");
         check(roundsPlayed_ == maxRounds_, "a match is stopped before the round limit");
@@ -609,7 +609,7 @@ private:
         phase_ = Phase::Match;
     }
 
-    void onRestart(const JsonValue& v) {
+    void onRestart(const Json& v) {
         check(phase_ == Phase::RoundOver && !matchDue_, "a match begins anew after reaching its end");
         check(roundsPlayed_ < maxRounds_, "a restart beyond the round limit");
         check(integer(v, "round") == roundNumber_, "a restart names another round");
@@ -624,7 +624,7 @@ private:
     std::vector<std::string> violations_;
     Counts counts_;
     int lineNumber_ = 0;
-    JsonValue line_; // the line being checked, its storage kept for the next
+    Json line_; // the line being checked, its storage kept for the next
     Phase phase_ = Phase::Match;
     std::optional<std::string> tentative_;
 
@@ -715,19 +715,19 @@ std::vector<std::string> violationsOf(const Lines& lines) {
     return checker.Violations();
 }
 
-JsonValue parsed(const std::string& line) {
-    return ParseJson(line).value_or(JsonValue());
+Json parsed(const std::string& line) {
+    const Json v = ParseJson(line);
+    return v.is_discarded() ? Json() : v;
 }
 
-bool isTurn(const JsonValue& v, std::string_view action) {
-    const JsonValue* type = v.Find("type");
-    const JsonValue* a = v.Find("action");
-    return type != nullptr && type->text == "turn" && a != nullptr && a->text == action;
+bool isTurn(const Json& v, std::string_view action) {
+    const Json* type = Find(v, "type");
+    const Json* a = Find(v, "action");
+    return type != nullptr && Text(*type) == "turn" && a != nullptr && Text(*a) == action;
 }
 
 // The first line from the second on that `fits`, with the line before it; lines.size() when none.
-std::size_t find(const Lines& lines,
-                 const std::function<bool(const JsonValue& line, const JsonValue& before)>& fits) {
+std::size_t find(const Lines& lines, const std::function<bool(const Json& line, const Json& before)>& fits) {
     for (std::size_t i = 1; i < lines.size(); ++i) {
         if (fits(parsed(lines[i]), parsed(lines[i - 1]))) {
             return i;
@@ -736,8 +736,8 @@ std::size_t find(const Lines& lines,
     return lines.size();
 }
 
-void swapValues(JsonValue& d) {
-    std::swap(d.items[0], d.items[1]);
+void swapValues(Json& d) {
+    std::swap(d[0], d[1]);
 }
 
 struct Doctoring {
@@ -750,54 +750,54 @@ struct Doctoring {
 const Doctoring kDoctorings[] = {
     {"a domino laid with the value that does not meet its end", "against an end showing",
      [](Lines& lines) {
-         const std::size_t at = find(lines, [](const JsonValue& v, const JsonValue& before) {
-             const JsonValue* d = v.Find("domino");
-             return isTurn(v, "play") && !isTurn(before, "draw") && before.Find("ends") != nullptr &&
-                    d->items[0].number != d->items[1].number;
+         const std::size_t at = find(lines, [](const Json& v, const Json& before) {
+             const Json* d = Find(v, "domino");
+             return isTurn(v, "play") && !isTurn(before, "draw") && Find(before, "ends") != nullptr &&
+                    Number((*d)[0]) != Number((*d)[1]);
          });
          if (at == lines.size()) {
              return false;
          }
-         JsonValue v = parsed(lines[at]);
-         swapValues(*v.Find("domino"));
-         v.Find("side")->number = 3 - v.Find("side")->number;
-         lines[at] = v.ToJson();
+         Json v = parsed(lines[at]);
+         swapValues(*Find(v, "domino"));
+         *Find(v, "side") = 3 - Find(v, "side")->get<int>();
+         lines[at] = v.dump();
          return true;
      }},
     {"a draw that is not the boneyard's first domino", "instead of the boneyard's first domino",
      [](Lines& lines) {
-         const std::size_t at = find(lines, [](const JsonValue& v, const JsonValue&) {
-             const JsonValue* d = v.Find("domino");
-             return isTurn(v, "draw") && d->items[0].number != d->items[1].number;
+         const std::size_t at = find(lines, [](const Json& v, const Json&) {
+             const Json* d = Find(v, "domino");
+             return isTurn(v, "draw") && Number((*d)[0]) != Number((*d)[1]);
          });
          if (at == lines.size()) {
              return false;
          }
-         JsonValue v = parsed(lines[at]);
-         swapValues(*v.Find("domino"));
-         lines[at] = v.ToJson();
+         Json v = parsed(lines[at]);
+         swapValues(*Find(v, "domino"));
+         lines[at] = v.dump();
          return true;
      }},
     {"a knock instead of a draw", "knocks without drawing",
      [](Lines& lines) {
-         const std::size_t at = find(lines, [](const JsonValue& v, const JsonValue& before) {
-             return isTurn(v, "draw") && before.Find("ends") != nullptr;
+         const std::size_t at = find(lines, [](const Json& v, const Json& before) {
+             return isTurn(v, "draw") && Find(before, "ends") != nullptr;
          });
          if (at == lines.size()) {
              return false;
          }
-         JsonValue knock = parsed(lines[at - 1]);
-         const JsonValue drawn = parsed(lines[at]);
-         knock.members = {{"type", *drawn.Find("type")},     {"seat", *drawn.Find("seat")},
-                          {"action", *drawn.Find("action")}, {"ends", *knock.Find("ends")},
-                          {"scores", *knock.Find("scores")}, {"next", *drawn.Find("next")}};
-         knock.Find("action")->text = "knock";
-         lines[at] = knock.ToJson();
+         Json knock = parsed(lines[at - 1]);
+         const Json drawn = parsed(lines[at]);
+         knock = Json{{"type", *Find(drawn, "type")},     {"seat", *Find(drawn, "seat")},
+                      {"action", *Find(drawn, "action")}, {"ends", *Find(knock, "ends")},
+                      {"scores", *Find(knock, "scores")}, {"next", *Find(drawn, "next")}};
+         *Find(knock, "action") = "knock";
+         lines[at] = knock.dump();
          return true;
      }},
     {"a drawing tick also logged as a knock", "a knock keeps the turn",
      [](Lines& lines) {
-         const std::size_t at = find(lines, [](const JsonValue& v, const JsonValue& before) {
+         const std::size_t at = find(lines, [](const Json& v, const Json& before) {
              return isTurn(v, "play") && isTurn(before, "draw");
          });
          if (at == lines.size()) {
@@ -806,60 +806,59 @@ const Doctoring kDoctorings[] = {
          // The knock line the log once wrote after each draw: the table as it stood, the same
          // seat next.
          std::size_t table = at - 1;
-         while (table > 0 && parsed(lines[table]).Find("ends") == nullptr) {
+         while (table > 0 && Find(parsed(lines[table]), "ends") == nullptr) {
              --table;
          }
-         const JsonValue before = parsed(lines[table]);
-         const JsonValue drawn = parsed(lines[at - 1]);
-         JsonValue knock = drawn;
-         knock.members = {{"type", *drawn.Find("type")},      {"seat", *drawn.Find("seat")},
-                          {"action", *drawn.Find("action")},  {"ends", *before.Find("ends")},
-                          {"scores", *before.Find("scores")}, {"next", *drawn.Find("seat")}};
-         knock.Find("action")->text = "knock";
-         lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), knock.ToJson());
+         const Json before = parsed(lines[table]);
+         const Json drawn = parsed(lines[at - 1]);
+         Json knock = drawn;
+         knock = Json{{"type", *Find(drawn, "type")},      {"seat", *Find(drawn, "seat")},
+                      {"action", *Find(drawn, "action")},  {"ends", *Find(before, "ends")},
+                      {"scores", *Find(before, "scores")}, {"next", *Find(drawn, "seat")}};
+         *Find(knock, "action") = "knock";
+         lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), knock.dump());
          return true;
      }},
     {"points won on a knock", "score moves by 5",
      [](Lines& lines) {
-         const std::size_t at =
-             find(lines, [](const JsonValue& v, const JsonValue&) { return isTurn(v, "knock"); });
-         if (at == lines.size() || parsed(lines[at + 1]).Find("type")->text == "round_end") {
+         const std::size_t at = find(lines, [](const Json& v, const Json&) { return isTurn(v, "knock"); });
+         if (at == lines.size() || Text(*Find(parsed(lines[at + 1]), "type")) == "round_end") {
              return false;
          }
-         JsonValue v = parsed(lines[at]);
-         v.Find("scores")->items[0].number += 5;
-         lines[at] = v.ToJson();
+         Json v = parsed(lines[at]);
+         (*Find(v, "scores"))[0] = (*Find(v, "scores"))[0].get<int>() + 5;
+         lines[at] = v.dump();
          return true;
      }},
     {"a domino missing from the deal", "is held 0 times",
      [](Lines& lines) {
-         JsonValue v = parsed(lines[1]);
-         std::vector<JsonValue>& boneyard = v.Find("boneyard")->items;
+         Json v = parsed(lines[1]);
+         Json& boneyard = *Find(v, "boneyard");
          if (boneyard.empty()) {
              return false;
          }
-         boneyard.pop_back();
-         lines[1] = v.ToJson();
+         boneyard.erase(boneyard.size() - 1);
+         lines[1] = v.dump();
          return true;
      }},
     {"a seat that plays out of turn", "plays instead of seat",
      [](Lines& lines) {
-         const std::size_t at = find(lines, [](const JsonValue& v, const JsonValue& before) {
+         const std::size_t at = find(lines, [](const Json& v, const Json& before) {
              return isTurn(v, "play") && isTurn(before, "play");
          });
          if (at == lines.size()) {
              return false;
          }
-         JsonValue v = parsed(lines[at]);
-         v.Find("seat")->number = 1 - v.Find("seat")->number;
-         lines[at] = v.ToJson();
+         Json v = parsed(lines[at]);
+         *Find(v, "seat") = 1 - Find(v, "seat")->get<int>();
+         lines[at] = v.dump();
          return true;
      }},
     {"a match that ends before its target", "ended before reaching its end",
      [](Lines& lines) {
-         const std::size_t at = find(
-             lines, [](const JsonValue& v, const JsonValue&) { return v.Find("type")->text == "round_end"; });
-         if (at == lines.size() || parsed(lines[at + 1]).Find("type")->text == "match_end") {
+         const std::size_t at =
+             find(lines, [](const Json& v, const Json&) { return Text(*Find(v, "type")) == "round_end"; });
+         if (at == lines.size() || Text(*Find(parsed(lines[at + 1]), "type")) == "match_end") {
              return false;
          }
          lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at) + 1,

@@ -37,10 +37,10 @@ std::string show(const std::vector<int>& list) {
     return text + "]";
 }
 
-void checkPosition(const JsonValue& v) {
-    const std::vector<JsonValue>& pos = array(get(v, "pos"));
-    if (pos.size() != 3 || pos[0].kind != JsonValue::Kind::Number || pos[1].kind != JsonValue::Kind::Number ||
-        integer(pos[2]) < 0 || integer(pos[2]) > 3) {
+void checkPosition(const Json& v) {
+    const Json& pos = array(get(v, "pos"));
+    if (pos.size() != 3 || !pos[0].is_number() || !pos[1].is_number() || integer(pos[2]) < 0 ||
+        integer(pos[2]) > 3) {
         throw Malformed{"pos is [x, z, direction]"};
     }
 }
@@ -91,10 +91,11 @@ void LogChecker::fail(const std::string& why) {
     }
 }
 
-void LogChecker::checkKeys(const JsonValue& v, std::initializer_list<std::string_view> keys) {
+void LogChecker::checkKeys(const Json& v, std::initializer_list<std::string_view> keys) {
+    const std::vector<std::string> written = Keys(v);
     const bool same =
-        std::equal(v.members.begin(), v.members.end(), keys.begin(), keys.end(),
-                   [](const auto& member, std::string_view key) { return member.first == key; });
+        std::equal(written.begin(), written.end(), keys.begin(), keys.end(),
+                   [](const std::string& member, std::string_view key) { return member == key; });
     check(same, [&] {
         std::string all = "fields are not, in this order:";
         for (const std::string_view key : keys) {
@@ -106,13 +107,13 @@ void LogChecker::checkKeys(const JsonValue& v, std::initializer_list<std::string
 
 void LogChecker::Line(std::string_view line) {
     ++lineNumber_;
-    if (!ParseJsonInto(line, line_) || line_.kind != JsonValue::Kind::Object ||
-        line_.Find("type") == nullptr) {
+    line_ = ParseJson(line);
+    if (!line_.is_object() || Find(line_, "type") == nullptr) {
         fail("not a JSON object with a type: " + std::string(line));
         return;
     }
-    const JsonValue& v = line_;
-    const std::string& type = v.Find("type")->text;
+    const Json& v = line_;
+    const std::string& type = Text(*Find(v, "type"));
     try {
         if (type == "match") {
             onMatch(v);
@@ -151,13 +152,13 @@ void LogChecker::Finish() {
 
 // Matches and deals
 
-void LogChecker::onMatch(const JsonValue& v) {
+void LogChecker::onMatch(const Json& v) {
     checkKeys(v, {"type", "rule", "players", "seed", "match", "seats"});
     check(phase_ == Phase::Match, "a match begins before the last one was reported");
     ++counts_.matches;
-    check(get(v, "rule").text == model_.name, "another rule");
+    check(Text(get(v, "rule")) == model_.name, "another rule");
     check(integer(v, "players") == players_, "another number of players");
-    check(get(v, "seed").number == static_cast<double>(seed_), "another seed");
+    check(Number(get(v, "seed")) == static_cast<double>(seed_), "another seed");
     check(integer(v, "match") == counts_.matches, "matches are not numbered 1, 2, 3 ...");
     check(array(get(v, "seats")).size() == static_cast<std::size_t>(players_),
           "not one player file per seat");
@@ -168,7 +169,7 @@ void LogChecker::onMatch(const JsonValue& v) {
     phase_ = Phase::Deal;
 }
 
-void LogChecker::onDeal(const JsonValue& v) {
+void LogChecker::onDeal(const Json& v) {
     checkKeys(v, {"type", "round", "hands", "boneyard", "aside"});
     if (phase_ == Phase::RoundOver) {
         check(!matchDue_, "a round is dealt after the match reached its target");
@@ -227,7 +228,7 @@ void LogChecker::onDeal(const JsonValue& v) {
     phase_ = Phase::Round;
 }
 
-void LogChecker::onRedeal(const JsonValue& v) {
+void LogChecker::onRedeal(const Json& v) {
     checkKeys(v, {"type", "round"});
     check(phase_ == Phase::Round && !begun_, "a re-deal after play began");
     check(integer(v, "round") == roundNumber_ && roundNumber_ == 1,
@@ -265,13 +266,13 @@ void LogChecker::lay(int seat, int handIndex, const Dom& laid, int end) {
     knocked_[static_cast<std::size_t>(seat)] = false;
 }
 
-void LogChecker::checkEnds(const JsonValue& v) {
-    const std::vector<JsonValue>& ends = array(get(v, "ends"));
+void LogChecker::checkEnds(const Json& v) {
+    const Json& ends = array(get(v, "ends"));
     if (ends.size() != 2) {
         throw Malformed{"the block games have two ends"};
     }
     for (int e = 0; e < 2; ++e) {
-        const std::vector<JsonValue>& end = array(ends[static_cast<std::size_t>(e)]);
+        const Json& end = array(ends[static_cast<std::size_t>(e)]);
         if (end.size() != 7) {
             throw Malformed{"an end has 7 fields"};
         }
@@ -288,7 +289,7 @@ void LogChecker::checkEnds(const JsonValue& v) {
     }
 }
 
-void LogChecker::onOpen(const JsonValue& v) {
+void LogChecker::onOpen(const Json& v) {
     checkKeys(v, {"type", "round", "seat", "domino", "end", "pos", "ends", "scores", "next"});
     check(phase_ == Phase::Round && !begun_, "an opening after play began");
     check(integer(v, "round") == 1 && roundNumber_ == 1, "only a match's first round opens with a double");
@@ -331,7 +332,7 @@ void LogChecker::beginRoundIfNeeded(int seat) {
     begun_ = true;
 }
 
-void LogChecker::onTurn(const JsonValue& v) {
+void LogChecker::onTurn(const Json& v) {
     check(phase_ == Phase::Round, "a turn outside a round");
     const int seat = integer(v, "seat");
     if (seat < 0 || seat >= players_) {
@@ -342,7 +343,7 @@ void LogChecker::onTurn(const JsonValue& v) {
     });
     check(!mustEnd_, "a turn after the round had to end");
     beginRoundIfNeeded(seat);
-    const std::string& action = get(v, "action").text;
+    const std::string& action = Text(get(v, "action"));
     std::vector<Dom>& hand = hands_[static_cast<std::size_t>(seat)];
     if (action == "play") {
         checkKeys(v, {"type", "seat", "action", "hand_index", "domino", "end", "side", "pos", "ends",
@@ -391,7 +392,7 @@ void LogChecker::onTurn(const JsonValue& v) {
 
 // Ends of rounds and matches
 
-void LogChecker::onRoundEnd(const JsonValue& v) {
+void LogChecker::onRoundEnd(const Json& v) {
     checkKeys(v, {"type", "round", "winners", "losers", "scores", "hands", "next_starter"});
     check(phase_ == Phase::Round, "a round ends that was not being played");
     check(mustEnd_, "the round ended while nobody was out and not everyone had knocked");
@@ -460,7 +461,7 @@ void LogChecker::onRoundEnd(const JsonValue& v) {
     phase_ = Phase::RoundOver;
 }
 
-void LogChecker::onMatchEnd(const JsonValue& v) {
+void LogChecker::onMatchEnd(const Json& v) {
     checkKeys(v, {"type", "winners", "losers", "scores", "rounds"});
     check(phase_ == Phase::RoundOver, "a match ends outside the end of a round");
     check(matchDue_, "the match ended before reaching its target");
@@ -493,7 +494,7 @@ void LogChecker::onMatchEnd(const JsonValue& v) {
     phase_ = Phase::Match;
 }
 
-void LogChecker::onUnfinished(const JsonValue& v) {
+void LogChecker::onUnfinished(const Json& v) {
     checkKeys(v, {"type", "scores", "rounds"});
     check(phase_ == Phase::RoundOver, "a match is stopped outside the end of a round");
     check(!matchDue_, "a match that reached its target is reported unfinished");
@@ -506,7 +507,7 @@ void LogChecker::onUnfinished(const JsonValue& v) {
     phase_ = Phase::Match;
 }
 
-void LogChecker::onRestart(const JsonValue& v) {
+void LogChecker::onRestart(const Json& v) {
     checkKeys(v, {"type", "round"});
     check(phase_ == Phase::RoundOver && restartDue_, "a restart before every seat had won a round");
     check(roundsPlayed_ < maxRounds_, "a restart beyond the round limit");

@@ -2,7 +2,7 @@
 // their rules alone, without the engine, and lists every place where the log breaks a rule.
 #pragma once
 
-#include "sim/json_reader.h"
+#include "sim/log_json.h"
 
 #include <array>
 #include <cstdint>
@@ -79,20 +79,20 @@ private:
         }
     }
 
-    void onMatch(const JsonValue& v);
-    void onDeal(const JsonValue& v);
-    void onRedeal(const JsonValue& v);
-    void onOpen(const JsonValue& v);
-    void onTurn(const JsonValue& v);
-    void onRoundEnd(const JsonValue& v);
-    void onMatchEnd(const JsonValue& v);
-    void onUnfinished(const JsonValue& v);
-    void onRestart(const JsonValue& v);
+    void onMatch(const Json& v);
+    void onDeal(const Json& v);
+    void onRedeal(const Json& v);
+    void onOpen(const Json& v);
+    void onTurn(const Json& v);
+    void onRoundEnd(const Json& v);
+    void onMatchEnd(const Json& v);
+    void onUnfinished(const Json& v);
+    void onRestart(const Json& v);
 
     // Lays hand domino `handIndex` of `seat` on `end` after checking it is legal there.
     void lay(int seat, int handIndex, const Dom& laid, int end);
-    void checkEnds(const JsonValue& v);
-    void checkKeys(const JsonValue& v, std::initializer_list<std::string_view> keys);
+    void checkEnds(const Json& v);
+    void checkKeys(const Json& v, std::initializer_list<std::string_view> keys);
     void beginRoundIfNeeded(int seat);
     int nextSeat(int seat) const { return ((seat + model_.step) % players_ + players_) % players_; }
     int target() const { return players_ == 2 ? model_.targetTwo : model_.targetMore; }
@@ -105,7 +105,7 @@ private:
     std::vector<std::string> violations_;
     Counts counts_;
     int lineNumber_ = 0;
-    JsonValue line_; // the line being checked, its storage kept for the next
+    Json line_; // the line being checked, its storage kept for the next
     Phase phase_ = Phase::Match;
 
     // The match

@@ -1,6 +1,5 @@
 // The log checker finds faults: a real seeded log passes, and each doctored copy of it, with one
 // fault a rules bug could cause, is caught with the violation that names the fault.
-#include "sim/json_reader.h"
 #include "sim/log_checker.h"
 #include "sim/match_runner.h"
 
@@ -50,13 +49,13 @@ std::vector<std::string> check(const Source& source, const Lines& lines) {
     return checker.Violations();
 }
 
-JsonValue parsed(const std::string& line) {
-    return ParseJson(line).value_or(JsonValue());
+Json parsed(const std::string& line) {
+    const Json v = ParseJson(line);
+    return v.is_discarded() ? Json() : v;
 }
 
 // The first line from `from` on whose value passes `fits`; lines.size() when none does.
-std::size_t find(const Lines& lines, const std::function<bool(const JsonValue&)>& fits,
-                 std::size_t from = 0) {
+std::size_t find(const Lines& lines, const std::function<bool(const Json&)>& fits, std::size_t from = 0) {
     for (std::size_t i = from; i < lines.size(); ++i) {
         if (fits(parsed(lines[i]))) {
             return i;
@@ -65,20 +64,20 @@ std::size_t find(const Lines& lines, const std::function<bool(const JsonValue&)>
     return lines.size();
 }
 
-std::function<bool(const JsonValue&)> ofType(const std::string& type, const std::string& action = "") {
-    return [type, action](const JsonValue& v) {
-        return v.Find("type")->text == type && (action.empty() || v.Find("action")->text == action);
+std::function<bool(const Json&)> ofType(const std::string& type, const std::string& action = "") {
+    return [type, action](const Json& v) {
+        return Text(*Find(v, "type")) == type && (action.empty() || Text(*Find(v, "action")) == action);
     };
 }
 
-void edit(Lines& lines, std::size_t at, const std::function<void(JsonValue&)>& change) {
-    JsonValue v = parsed(lines[at]);
+void edit(Lines& lines, std::size_t at, const std::function<void(Json&)>& change) {
+    Json v = parsed(lines[at]);
     change(v);
-    lines[at] = v.ToJson();
+    lines[at] = v.dump();
 }
 
-JsonValue& item(JsonValue& v, std::string_view key, std::size_t index) {
-    return v.Find(key)->items[index];
+Json& item(Json& v, std::string_view key, std::size_t index) {
+    return (*Find(v, key))[index];
 }
 
 struct Corruption {
@@ -92,17 +91,16 @@ struct Corruption {
 const Corruption kCorruptions[] = {
     {"a domino in two places", kBlock,
      [](Lines& l) {
-         edit(l, find(l, ofType("deal")),
-              [](JsonValue& v) { item(v, "boneyard", 0) = item(v, "hands", 0).items[0]; });
+         edit(l, find(l, ofType("deal")), [](Json& v) { item(v, "boneyard", 0) = item(v, "hands", 0)[0]; });
          return true;
      },
      "is not in exactly one place"},
     {"a short hand", kBlock,
      [](Lines& l) {
-         edit(l, find(l, ofType("deal")), [](JsonValue& v) {
-             JsonValue& hand = item(v, "hands", 0);
-             v.Find("boneyard")->items.push_back(hand.items.back());
-             hand.items.pop_back();
+         edit(l, find(l, ofType("deal")), [](Json& v) {
+             Json& hand = item(v, "hands", 0);
+             Find(v, "boneyard")->push_back(hand.back());
+             hand.erase(hand.size() - 1);
          });
          return true;
      },
@@ -110,7 +108,7 @@ const Corruption kCorruptions[] = {
     {"the wrong opener", kBlock,
      [](Lines& l) {
          edit(l, find(l, ofType("open")),
-              [](JsonValue& v) { v.Find("seat")->number = 0 + (v.Find("seat")->number == 0); });
+              [](Json& v) { *Find(v, "seat") = Find(v, "seat")->get<int>() == 0 ? 1 : 0; });
          return true;
      },
      "not opened by the highest double"},
@@ -125,46 +123,45 @@ const Corruption kCorruptions[] = {
      "a deal holding a double is dealt again"},
     {"a knock by a seat that could play", kBlock,
      [](Lines& l) {
-         edit(l, find(l, ofType("turn", "play")), [](JsonValue& v) {
-             std::erase_if(v.members, [](const auto& m) {
-                 return m.first == "hand_index" || m.first == "domino" || m.first == "end" ||
-                        m.first == "side" || m.first == "pos";
-             });
-             v.Find("action")->text = "knock";
+         edit(l, find(l, ofType("turn", "play")), [](Json& v) {
+             for (const char* key : {"hand_index", "domino", "end", "side", "pos"}) {
+                 v.erase(key);
+             }
+             *Find(v, "action") = "knock";
          });
          return true;
      },
      "knocked holding a playable domino"},
     {"a domino that does not match its end", kBlock,
      [](Lines& l) {
-         const std::size_t at = find(l, [](const JsonValue& v) {
-             if (v.Find("type")->text != "turn" || v.Find("action")->text != "play") {
+         const std::size_t at = find(l, [](const Json& v) {
+             if (Text(*Find(v, "type")) != "turn" || Text(*Find(v, "action")) != "play") {
                  return false;
              }
-             const std::vector<JsonValue>& d = v.Find("domino")->items;
-             return v.Find("side")->number == 1 && d[0].number != d[1].number;
+             const Json& d = *Find(v, "domino");
+             return Number(*Find(v, "side")) == 1 && Number(d[0]) != Number(d[1]);
          });
          if (at == l.size()) {
              return false;
          }
-         edit(l, at, [](JsonValue& v) {
+         edit(l, at, [](Json& v) {
              std::swap(item(v, "domino", 0), item(v, "domino", 1));
-             v.Find("side")->number = 2;
+             *Find(v, "side") = 2;
          });
          return true;
      },
      "illegal domino"},
     {"scores moving during a round", kBlock,
      [](Lines& l) {
-         edit(l, find(l, ofType("turn", "play")), [](JsonValue& v) { item(v, "scores", 0).number += 5; });
+         edit(l, find(l, ofType("turn", "play")),
+              [](Json& v) { item(v, "scores", 0) = item(v, "scores", 0).get<int>() + 5; });
          return true;
      },
      "scores changed during a round"},
     {"the wrong seat next", kBlock,
      [](Lines& l) {
-         edit(l, find(l, ofType("turn", "knock")), [](JsonValue& v) {
-             v.Find("next")->number = static_cast<int>(v.Find("next")->number + 1) % 4;
-         });
+         edit(l, find(l, ofType("turn", "knock")),
+              [](Json& v) { *Find(v, "next") = (Find(v, "next")->get<int>() + 1) % 4; });
          return true;
      },
      "next is"},
@@ -182,15 +179,15 @@ const Corruption kCorruptions[] = {
      "a deal in the middle of a round"},
     {"wrong round scores", kBlock,
      [](Lines& l) {
-         edit(l, find(l, ofType("round_end")), [](JsonValue& v) { item(v, "scores", 0).number += 1; });
+         edit(l, find(l, ofType("round_end")),
+              [](Json& v) { item(v, "scores", 0) = item(v, "scores", 0).get<int>() + 1; });
          return true;
      },
      "scores ["},
     {"the wrong next starter", kBlock,
      [](Lines& l) {
-         edit(l, find(l, ofType("round_end")), [](JsonValue& v) {
-             v.Find("next_starter")->number = static_cast<int>(v.Find("next_starter")->number + 1) % 4;
-         });
+         edit(l, find(l, ofType("round_end")),
+              [](Json& v) { *Find(v, "next_starter") = (Find(v, "next_starter")->get<int>() + 1) % 4; });
          return true;
      },
      "next_starter"},
@@ -213,14 +210,13 @@ const Corruption kCorruptions[] = {
      "a match begins before the last one was reported"},
     {"the wrong match winners", kBlock,
      [](Lines& l) {
-         edit(l, find(l, ofType("match_end")), [](JsonValue& v) { *v.Find("winners") = *v.Find("losers"); });
+         edit(l, find(l, ofType("match_end")), [](Json& v) { *Find(v, "winners") = *Find(v, "losers"); });
          return true;
      },
      "match winners"},
     {"fields out of order", kBlock,
      [](Lines& l) {
-         edit(l, find(l, ofType("turn", "knock")),
-              [](JsonValue& v) { std::swap(v.members[3], v.members[4]); });
+         edit(l, find(l, ofType("turn", "knock")), [](Json& v) { v = SwapMembers(v, 3, 4); });
          return true;
      },
      "fields are not, in this order"},
@@ -236,13 +232,13 @@ const Corruption kCorruptions[] = {
      "a round is dealt where the match had to begin anew"},
     {"a blocked Martinican round won at 6 pips or more", kMartinican,
      [](Lines& l) {
-         const std::size_t at = find(l, [](const JsonValue& v) {
-             return v.Find("type")->text == "round_end" && v.Find("winners")->items.empty();
+         const std::size_t at = find(l, [](const Json& v) {
+             return Text(*Find(v, "type")) == "round_end" && Find(v, "winners")->empty();
          });
          if (at == l.size()) {
              return false;
          }
-         edit(l, at, [](JsonValue& v) { v.Find("winners")->items.push_back(item(v, "scores", 0)); });
+         edit(l, at, [](Json& v) { Find(v, "winners")->push_back(item(v, "scores", 0)); });
          return true;
      },
      "winners"},

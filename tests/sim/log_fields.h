@@ -1,7 +1,7 @@
 // Reading the match log's fields, rejecting a malformed line with the reason.
 #pragma once
 
-#include "sim/json_reader.h"
+#include "sim/log_json.h"
 
 #include <string>
 #include <string_view>
@@ -17,59 +17,59 @@ struct Malformed {
     std::string why;
 };
 
-inline const JsonValue& get(const JsonValue& v, std::string_view key) {
-    const JsonValue* member = v.Find(key);
+inline const Json& get(const Json& v, std::string_view key) {
+    const Json* member = Find(v, key);
     if (member == nullptr) {
         throw Malformed{"no \"" + std::string(key) + "\""};
     }
     return *member;
 }
 
-inline int integer(const JsonValue& v) {
-    if (v.kind != JsonValue::Kind::Number || !v.integer) {
+inline int integer(const Json& v) {
+    if (!v.is_number_integer()) {
         throw Malformed{"a whole number was expected"};
     }
-    return static_cast<int>(v.number);
+    return static_cast<int>(v.get<double>());
 }
 
-inline int integer(const JsonValue& v, std::string_view key) {
+inline int integer(const Json& v, std::string_view key) {
     return integer(get(v, key));
 }
 
-inline const std::vector<JsonValue>& array(const JsonValue& v) {
-    if (v.kind != JsonValue::Kind::Array) {
+inline const Json& array(const Json& v) {
+    if (!v.is_array()) {
         throw Malformed{"an array was expected"};
     }
-    return v.items;
+    return v;
 }
 
-inline std::vector<int> integers(const JsonValue& v, std::string_view key) {
+inline std::vector<int> integers(const Json& v, std::string_view key) {
     std::vector<int> list;
-    for (const JsonValue& item : array(get(v, key))) {
+    for (const Json& item : array(get(v, key))) {
         list.push_back(integer(item));
     }
     return list;
 }
 
-inline LogDomino domino(const JsonValue& v) {
-    const std::vector<JsonValue>& pair = array(v);
+inline LogDomino domino(const Json& v) {
+    const Json& pair = array(v);
     if (pair.size() != 2) {
         throw Malformed{"a domino has two values"};
     }
     return {integer(pair[0]), integer(pair[1])};
 }
 
-inline std::vector<LogDomino> dominoes(const JsonValue& v) {
+inline std::vector<LogDomino> dominoes(const Json& v) {
     std::vector<LogDomino> list;
-    for (const JsonValue& item : array(v)) {
+    for (const Json& item : array(v)) {
         list.push_back(domino(item));
     }
     return list;
 }
 
-inline std::vector<std::vector<LogDomino>> hands(const JsonValue& v) {
+inline std::vector<std::vector<LogDomino>> hands(const Json& v) {
     std::vector<std::vector<LogDomino>> list;
-    for (const JsonValue& item : array(v)) {
+    for (const Json& item : array(v)) {
         list.push_back(dominoes(item));
     }
     return list;

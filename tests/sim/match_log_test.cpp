@@ -1,6 +1,6 @@
 // The log's own text forms: coordinates that print alike whenever they are equal to 6 decimals,
 // and strings that stay valid JSON whatever a file name holds.
-#include "sim/json_reader.h"
+#include "sim/log_json.h"
 #include "sim/match_log.h"
 
 #include <gtest/gtest.h>
@@ -34,9 +34,9 @@ TEST(MatchLog, StringsStayValidJsonAndReadBackUnchanged) {
         std::string("nul\0byte", 8), "Ramón.omb",
     };
     for (const std::string& text : cases) {
-        const std::optional<JsonValue> read = ParseJson(JsonString(text));
-        ASSERT_TRUE(read.has_value()) << JsonString(text);
-        EXPECT_EQ(read->text, text);
+        const Json read = ParseJson(JsonString(text));
+        ASSERT_TRUE(read.is_string()) << JsonString(text);
+        EXPECT_EQ(read.get<std::string>(), text);
     }
 }
 

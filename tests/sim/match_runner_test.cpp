@@ -1,8 +1,8 @@
 // The match runner: seeded runs replay byte for byte; every turn of thousands of seeded matches
 // keeps the rules, checked by replaying the log without the engine; the round limit; the runs it
 // refuses; and a run leaves the data folder as it found it.
-#include "sim/json_reader.h"
 #include "sim/log_checker.h"
+#include "sim/log_json.h"
 #include "sim/match_runner.h"
 #include "support/temp_dir.h"
 
@@ -179,16 +179,16 @@ TEST(MatchRunner, SummaryAgreesWithTheLog) {
     std::size_t from = 0;
     for (std::size_t to = r.log.find('\n'); to != std::string::npos;
          from = to + 1, to = r.log.find('\n', from)) {
-        const std::optional<JsonValue> line = ParseJson(std::string_view(r.log).substr(from, to - from));
-        ASSERT_TRUE(line.has_value());
-        const std::string& type = line->Find("type")->text;
+        const Json line = ParseJson(std::string_view(r.log).substr(from, to - from));
+        ASSERT_TRUE(line.is_object());
+        const std::string& type = Text(*Find(line, "type"));
         fromLog.matches += type == "match";
         fromLog.unfinished += type == "unfinished";
         fromLog.rounds += type == "round_end";
         fromLog.restarts += type == "restart";
         if (type == "match_end") {
-            for (const JsonValue& w : line->Find("winners")->items) {
-                ++wins[static_cast<std::size_t>(w.number)];
+            for (const Json& w : *Find(line, "winners")) {
+                ++wins[w.get<std::size_t>()];
             }
         }
     }
