@@ -1,5 +1,8 @@
 // Formatting of the match log's lines, appended into one buffer per line: a long run writes
 // hundreds of lines a match, and chains of temporary strings would cost more than the play.
+// The tests read the log with nlohmann's JSON library, but writing it through a document per line
+// was measured slower (copying and dumping the 419,000 lines of 4,000 Block-game matches alone took
+// 1.05 s, all of the logging here 0.3 s), and it writes whole coordinates as 3.0, not 3.
 #include "sim/match_log.h"
 
 #include <array>
