@@ -122,4 +122,63 @@ std::optional<std::string> Accounts::Check(const std::string& nickname, const st
     return account->nickname;
 }
 
+std::string Accounts::TokenDigest(const std::string& token) {
+    unsigned char out[crypto_generichash_BYTES];
+    crypto_generichash(out, sizeof out, reinterpret_cast<const unsigned char*>(token.data()), token.size(),
+                       nullptr, 0);
+    std::string hex(sizeof out * 2, '\0');
+    sodium_bin2hex(hex.data(), hex.size() + 1, out, sizeof out);
+    return hex;
+}
+
+std::string Accounts::IssueToken(const std::string& nickname) {
+    unsigned char raw[16];
+    randombytes_buf(raw, sizeof raw);
+    std::string token(sizeof raw * 2 + 1, '\0');
+    sodium_bin2hex(token.data(), token.size(), raw, sizeof raw);
+    token.pop_back();
+    const std::int64_t expires = std::chrono::duration_cast<std::chrono::seconds>(
+                                     (std::chrono::system_clock::now() + kTokenLife).time_since_epoch())
+                                     .count();
+    const std::string digest = TokenDigest(token);
+    storage_.SaveToken(digest, nickname, expires);
+    std::lock_guard lock(mutex_);
+    if (tokens_.size() > 100000) {
+        tokens_.clear(); // a cache only: the storage keeps every token
+    }
+    tokens_[digest] = {nickname, expires};
+    return token;
+}
+
+std::optional<std::string> Accounts::CheckToken(const std::string& nickname, const std::string& token) {
+    if (token.size() != 32) {
+        return std::nullopt;
+    }
+    const std::string digest = TokenDigest(token);
+    const std::int64_t now =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
+    std::optional<std::string> owner;
+    {
+        std::lock_guard lock(mutex_);
+        const auto it = tokens_.find(digest);
+        if (it != tokens_.end() && it->second.second > now) {
+            owner = it->second.first;
+        }
+    }
+    if (!owner) {
+        // Another server process may have given it out.
+        owner = storage_.FindToken(digest, now);
+        if (!owner) {
+            return std::nullopt;
+        }
+        std::lock_guard lock(mutex_);
+        tokens_[digest] = {*owner, now + 60};
+    }
+    if (Key(*owner) != Key(nickname)) {
+        return std::nullopt;
+    }
+    return owner;
+}
+
 } // namespace quenlor::server

@@ -5,6 +5,7 @@
 #include "storage.h"
 
 #include <chrono>
+#include <cstdint>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -32,7 +33,15 @@ public:
     std::optional<std::string> Check(const std::string& nickname, const std::string& password,
                                      Clock::time_point now = Clock::now());
 
+    // Protected mode: a new session token for a signed-in nickname, valid for `kTokenLife`.
+    // Only its digest is stored, so a copy of the database gives no one a way in.
+    std::string IssueToken(const std::string& nickname);
+    // The account's nickname as typed when the token was given to that nickname and is valid.
+    std::optional<std::string> CheckToken(const std::string& nickname, const std::string& token);
+    static constexpr std::chrono::hours kTokenLife{24};
+
 private:
+    static std::string TokenDigest(const std::string& token);
     struct Cached {
         std::string nickname;
         std::string digest; // keyed digest of the password: a match skips Argon2id
@@ -49,6 +58,7 @@ private:
     std::mutex mutex_;
     std::map<std::string, Cached> cache_;
     std::map<std::string, Failures> failures_;
+    std::map<std::string, std::pair<std::string, std::int64_t>> tokens_; // digest -> nickname, expiry
 };
 
 } // namespace quenlor::server

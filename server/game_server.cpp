@@ -13,6 +13,11 @@ void LogLine(const std::string& line) {
     std::clog << line << std::endl;
 }
 
+// A client in protected mode says so in every request.
+bool ProtectedRequest(const Request& request) {
+    return request.Param("proto") == "2";
+}
+
 } // namespace
 
 GameServer::GameServer(Storage& storage, Accounts& accounts, ServerConfig config)
@@ -81,6 +86,14 @@ bool GameServer::WithinRate(const std::string& peer, Clock::time_point now) {
 
 std::optional<std::string> GameServer::Authenticate(const Request& request) {
     const std::string& nickname = request.Param("wsurnom");
+    if (ProtectedRequest(request)) {
+        // The token stands for the password, which a protected client sends only to get one.
+        const std::string& token = request.Param("wtoken");
+        if (nickname.empty() || nickname.size() > 64 || token.empty()) {
+            return std::nullopt;
+        }
+        return accounts_.CheckToken(nickname, token);
+    }
     const std::string& password = request.Param("wpassword");
     if (nickname.empty() || password.empty() || nickname.size() > 64 || password.size() > 64) {
         return std::nullopt;
@@ -112,16 +125,32 @@ bool GameServer::OpenNow(const Competition& c) {
 }
 
 Reply GameServer::CompetitionRequest(const Request& request) {
-    const std::optional<std::string> nickname = Authenticate(request);
     const std::string& req = request.Param("req");
+    if (req == "10") {
+        // Protected mode's sign-in: the password once, a session token back.
+        const std::string& nickname = request.Param("wsurnom");
+        const std::string& password = request.Param("wpassword");
+        if (nickname.empty() || password.empty() || nickname.size() > 64 || password.size() > 64) {
+            return Reply::Text("*rj:id**");
+        }
+        const std::optional<std::string> account = accounts_.Check(nickname, password);
+        if (!account) {
+            return Reply::Text("*rj:id**");
+        }
+        return Reply::Text("*10:" + accounts_.IssueToken(*account) + "*");
+    }
+    const std::optional<std::string> nickname = Authenticate(request);
     if (!nickname) {
         return Reply::Text("*rj:id**");
     }
     if (req == "00") {
         std::string out = "*00:";
         for (const Competition& c : storage_.Competitions()) {
-            out += wire::Record({c.name, c.showDisplayNames ? "1" : "0", config_.publicUrl + "game/", "0",
-                                 c.rule, storage_.IsRegistered(c.name, *nickname) ? "Y" : "N",
+            // The fourth field, which the client keeps without using it, says "2" when only
+            // protected clients may play.
+            out += wire::Record({c.name, c.showDisplayNames ? "1" : "0", config_.publicUrl + "game/",
+                                 c.protectedOnly ? "2" : "0", c.rule,
+                                 storage_.IsRegistered(c.name, *nickname) ? "Y" : "N",
                                  OpenNow(c) ? "open" : "closed"});
         }
         return Reply::Text(out + "*");
@@ -146,17 +175,19 @@ Reply GameServer::CompetitionRequest(const Request& request) {
 }
 
 void GameServer::Matchmake(const Competition& competition, Clock::time_point now) {
-    for (const std::vector<std::string>& players : lobby_.Gather(competition, config_.gather, now)) {
+    for (const Lobby::Group& group : lobby_.Gather(competition, config_.gather, now)) {
+        const std::vector<std::string>& players = group.players;
         const std::int64_t id = storage_.BeginGame(competition.name, players);
-        tables_[id] =
-            std::make_unique<GameTable>(id, competition.name, players, seeds_(), config_.limits, now);
+        tables_[id] = std::make_unique<GameTable>(id, competition.name, players, seeds_(), config_.limits,
+                                                  now, group.protectedMode);
         std::string names;
         for (const std::string& p : players) {
             lobby_.Seat(p, id);
             tableOf_[p] = id;
             names += " " + p;
         }
-        LogLine("game " + std::to_string(id) + ": seated" + names);
+        LogLine("game " + std::to_string(id) + ": seated" + names +
+                (group.protectedMode ? " (protected)" : ""));
     }
 }
 
@@ -175,9 +206,12 @@ Reply GameServer::LobbyRequest(const Request& request) {
         if (!storage_.IsRegistered(competition->name, *nickname)) {
             return Reply::Rejection("nr");
         }
+        if (competition->protectedOnly && !ProtectedRequest(request)) {
+            return Reply::Rejection("pm");
+        }
         const std::vector<Standing> standings = storage_.Standings(competition->name);
         std::lock_guard lock(mutex_);
-        if (!lobby_.Connect(*nickname, competition->name, now)) {
+        if (!lobby_.Connect(*nickname, competition->name, now, ProtectedRequest(request))) {
             return Reply::Rejection("ar");
         }
         LogLine("lobby: " + *nickname + " connected to " + competition->name);
@@ -202,7 +236,12 @@ Reply GameServer::LobbyRequest(const Request& request) {
             lock.lock();
             return Reply::Text(lobby_.Lists("*03:", *nickname, standings, false));
         }
-        return Reply::Text(lobby_.TakeMessages(*nickname));
+        const std::optional<std::int64_t> ack =
+            request.Has("wack") ? wire::ToInt64(request.Param("wack")) : std::optional<std::int64_t>(0);
+        if (!ack) {
+            return Reply::Rejection("rq");
+        }
+        return Reply::Text(lobby_.TakeMessages(*nickname, *ack));
     }
     return Reply::Rejection("rq");
 }
@@ -243,11 +282,19 @@ Reply GameServer::PlayRequest(const Request& request) {
         }
         GameTable& t = *table->second;
         const int seat = t.SeatOf(*nickname);
+        if (t.Protected() != ProtectedRequest(request)) {
+            return Reply::Rejection("pm"); // a table speaks one mode
+        }
         if (req == "READY_TOSTART") {
             t.ReadyToStart(seat, now);
             lobby_.SetBusy(*nickname);
         } else if (req == "03") {
-            reply = Reply::Text(t.Poll(seat, now));
+            const std::optional<std::int64_t> ack =
+                request.Has("wack") ? wire::ToInt64(request.Param("wack")) : std::optional<std::int64_t>(0);
+            if (!ack) {
+                return Reply::Rejection("rq");
+            }
+            reply = Reply::Text(t.Poll(seat, now, *ack));
         } else if (req == "04") {
             const std::optional<int> counter = wire::ToInt(request.Param("viop"));
             if (!counter || request.Param("wmess").size() > 300) {

@@ -3,6 +3,7 @@
 
 #include "wire.h"
 
+#include "engine/control_jeu.h"
 #include "engine/paquet.h"
 #include "variants/web_move.h"
 
@@ -21,9 +22,9 @@ bool HoldsDouble(const std::vector<Domino>& hand) {
 } // namespace
 
 GameTable::GameTable(std::int64_t id, std::string competition, std::vector<std::string> players,
-                     std::uint64_t seed, GameLimits limits, Clock::time_point now)
+                     std::uint64_t seed, GameLimits limits, Clock::time_point now, bool protectedMode)
     : id_(id), competition_(std::move(competition)), names_(std::move(players)), rng_(seed), limits_(limits),
-      phaseSince_(now) {
+      protected_(protectedMode), phaseSince_(now) {
     for (const std::string& name : names_) {
         Seat seat;
         seat.nickname = name;
@@ -51,11 +52,38 @@ std::vector<std::string> GameTable::TakeLog() {
     return lines;
 }
 
+void GameTable::Queue(int seat, std::string command) {
+    Seat& s = seats_[static_cast<std::size_t>(seat)];
+    s.outbox.push_back(wire::Numbered{++s.lastSeq, std::move(command)});
+}
+
 void GameTable::RelayToOthers(int from, const std::string& command) {
     for (std::size_t s = 0; s < seats_.size(); ++s) {
         if (static_cast<int>(s) != from) {
-            seats_[s].outbox.push_back(command);
+            Queue(static_cast<int>(s), command);
         }
+    }
+}
+
+void GameTable::RevealWhenSettled() {
+    if (!protected_ || revealed_ || !game_) {
+        return;
+    }
+    // Once no seat can lay a domino, only knocks remain and the hands decide the round: each
+    // client needs them to score a blocked game, and they can no longer help anyone's play.
+    if (!game_->roundOver) {
+        const ControlJeu& control = game_->Controller();
+        for (int s = 0; s < game_->playerCount; ++s) {
+            for (const Domino& d : game_->players[static_cast<std::size_t>(s)].hand) {
+                if (control.CanPlay(d, game_->ends, game_->knocked, s)) {
+                    return;
+                }
+            }
+        }
+    }
+    revealed_ = true;
+    for (int s = 0; s < game_->playerCount; ++s) {
+        RelayToOthers(s, wire::ShowCommand(s, game_->players[static_cast<std::size_t>(s)].hand));
     }
 }
 
@@ -110,12 +138,32 @@ void GameTable::Deal(bool first) {
     }
     game_->StartRound(starter);
 
-    const std::string command = opening ? wire::DealCommand("START", names_, hands, starter)
-                                        : wire::DealCommand("CONTINUE", {}, hands, starter);
-    for (Seat& seat : seats_) {
-        seat.outbox.push_back(command);
-        seat.readyToContinue = false;
+    // The opening double is on the table already, so a protected seat may see it.
+    std::optional<Domino> openingDouble;
+    if (first && !game_->playedDominoes.empty()) {
+        openingDouble = game_->playedDominoes.front().domino;
     }
+    for (int s = 0; s < n; ++s) {
+        std::vector<std::vector<Domino>> shown = hands;
+        if (protected_) {
+            for (int other = 0; other < n; ++other) {
+                if (other == s) {
+                    continue;
+                }
+                for (Domino& d : shown[static_cast<std::size_t>(other)]) {
+                    const bool onTable = openingDouble && openingDouble->IsDouble() && d.IsDouble() &&
+                                         d.first == openingDouble->first;
+                    if (!onTable) {
+                        d = Domino(wire::kHiddenPips, wire::kHiddenPips);
+                    }
+                }
+            }
+        }
+        Queue(s, opening ? wire::DealCommand("START", names_, shown, starter)
+                         : wire::DealCommand("CONTINUE", {}, shown, starter));
+        seats_[static_cast<std::size_t>(s)].readyToContinue = false;
+    }
+    revealed_ = false;
     phase_ = Phase::Playing;
     Log("round " + std::to_string(game_->roundNumber) + " dealt, seat " + std::to_string(game_->currentSeat) +
         " to play");
@@ -132,15 +180,21 @@ void GameTable::ReadyToStart(int seat, Clock::time_point now) {
     }
 }
 
-std::string GameTable::Poll(int seat, Clock::time_point now) {
+std::string GameTable::Poll(int seat, Clock::time_point now, std::int64_t ack) {
     Seat& s = seats_[static_cast<std::size_t>(seat)];
     s.lastSeen = now;
     if (phase_ == Phase::Cancelled) {
         return "*rj:cn";
     }
+    if (protected_) {
+        while (!s.outbox.empty() && s.outbox.front().seq <= ack) {
+            s.outbox.pop_front();
+        }
+        return wire::ProtectedPoll(s.outbox);
+    }
     std::string reply;
-    for (const std::string& command : s.outbox) {
-        reply += command;
+    for (const wire::Numbered& entry : s.outbox) {
+        reply += entry.command;
     }
     s.outbox.clear();
     return reply;
@@ -197,9 +251,14 @@ void GameTable::Send(int seat, int counter, const std::string& message, Clock::t
                seat);
         return;
     }
+    std::optional<Domino> laid;
+    if (protected_ && !move.knock) {
+        laid = game_->players[static_cast<std::size_t>(seat)].hand[static_cast<std::size_t>(move.handIndex)];
+    }
     ApplyWebMove(*game_, move);
-    RelayToOthers(seat, wire::MoveCommand(move));
+    RelayToOthers(seat, wire::MoveCommand(move, laid));
     AfterMove(now);
+    RevealWhenSettled();
 }
 
 void GameTable::AfterMove(Clock::time_point now) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "storage.h"
+#include "wire.h"
 
 #include "engine/vue_jeu.h"
 #include "options/liste_options.h"
@@ -31,12 +32,15 @@ public:
     using Clock = std::chrono::steady_clock;
     enum class Phase { WaitingForSeats, Playing, RoundOver, Finished, Cancelled };
 
+    // In protected mode each seat is sent only its own hand, other dominoes as they are played
+    // or once nothing can change them, and every command carries a number that polls acknowledge.
     GameTable(std::int64_t id, std::string competition, std::vector<std::string> players, std::uint64_t seed,
-              GameLimits limits, Clock::time_point now);
+              GameLimits limits, Clock::time_point now, bool protectedMode = false);
 
     std::int64_t Id() const { return id_; }
     Phase CurrentPhase() const { return phase_; }
     bool Over() const { return phase_ == Phase::Finished || phase_ == Phase::Cancelled; }
+    bool Protected() const { return protected_; }
     const std::vector<std::string>& Players() const { return names_; }
     // -1 when the nickname has no seat here.
     int SeatOf(const std::string& nickname) const;
@@ -44,8 +48,9 @@ public:
     const Jeu_mbg* Game() const { return game_.get(); }
 
     void ReadyToStart(int seat, Clock::time_point now);
-    // The commands queued for the seat since its last poll (delivered once).
-    std::string Poll(int seat, Clock::time_point now);
+    // Exact mode: the commands queued for the seat since its last poll, delivered once.
+    // Protected mode: every command after `ack`, until a later poll acknowledges it.
+    std::string Poll(int seat, Clock::time_point now, std::int64_t ack = 0);
     // A message of the seat with its message counter: a move, a knock or a chat line.
     void Send(int seat, int counter, const std::string& message, Clock::time_point now);
     void ReadyToContinue(int seat, Clock::time_point now);
@@ -63,7 +68,8 @@ private:
         std::string nickname;
         bool readyToStart = false;
         bool readyToContinue = false;
-        std::deque<std::string> outbox;
+        std::deque<wire::Numbered> outbox;
+        std::int64_t lastSeq = 0;
         std::set<int> counters; // message counters already received
         Clock::time_point lastSeen;
     };
@@ -71,7 +77,10 @@ private:
     void Deal(bool first);
     void AfterMove(Clock::time_point now);
     void Cancel(const std::string& reason, int offender);
+    void Queue(int seat, std::string command);
     void RelayToOthers(int from, const std::string& command);
+    // Protected mode: every hand to the other seats once no seat can play any more.
+    void RevealWhenSettled();
     void Log(const std::string& line);
 
     std::int64_t id_;
@@ -80,6 +89,8 @@ private:
     std::vector<Seat> seats_;
     std::mt19937_64 rng_;
     GameLimits limits_;
+    bool protected_;
+    bool revealed_ = false; // this round's hands were shown
     Phase phase_ = Phase::WaitingForSeats;
     Clock::time_point phaseSince_;
     int turnSeat_ = -1;

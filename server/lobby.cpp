@@ -29,7 +29,8 @@ const char* StateCode(Lobby::State state) {
 
 } // namespace
 
-bool Lobby::Connect(const std::string& nickname, const std::string& competition, Clock::time_point now) {
+bool Lobby::Connect(const std::string& nickname, const std::string& competition, Clock::time_point now,
+                    bool protectedMode) {
     const std::string key = Key(nickname);
     const auto left = leftEarly_.find(key);
     if (left != leftEarly_.end()) {
@@ -46,6 +47,7 @@ bool Lobby::Connect(const std::string& nickname, const std::string& competition,
     Session session;
     session.nickname = nickname;
     session.competition = competition;
+    session.protectedMode = protectedMode;
     session.lastSeen = now;
     session.freeSince = now;
     sessions_[key] = std::move(session);
@@ -93,44 +95,62 @@ std::string Lobby::Lists(const std::string& tag, const std::string& nickname,
     return out;
 }
 
-std::string Lobby::TakeMessages(const std::string& nickname) {
+std::string Lobby::TakeMessages(const std::string& nickname, std::int64_t ack) {
     std::string out = "*05:";
     const auto it = sessions_.find(Key(nickname));
     if (it != sessions_.end()) {
-        for (const std::string& m : it->second.messages) {
-            out += m;
+        Session& s = it->second;
+        while (s.protectedMode && !s.messages.empty() && s.messages.front().first <= ack) {
+            s.messages.pop_front();
         }
-        it->second.messages.clear();
+        for (auto [seq, fields] : s.messages) {
+            if (s.protectedMode) {
+                fields[4] = std::to_string(seq);
+            }
+            out += wire::Record(fields);
+        }
+        if (!s.protectedMode) {
+            s.messages.clear();
+        }
     }
     return out + "*";
 }
 
-std::vector<std::vector<std::string>> Lobby::Gather(const Competition& competition,
-                                                    std::chrono::seconds gather, Clock::time_point now) {
-    std::vector<const Session*> free;
-    for (const auto& [key, s] : sessions_) {
-        if (s.competition == competition.name && s.state == State::Free) {
-            free.push_back(&s);
+bool Lobby::IsProtected(const std::string& nickname) const {
+    const auto it = sessions_.find(Key(nickname));
+    return it != sessions_.end() && it->second.protectedMode;
+}
+
+std::vector<Lobby::Group> Lobby::Gather(const Competition& competition, std::chrono::seconds gather,
+                                        Clock::time_point now) {
+    std::vector<Group> tables;
+    for (const bool protectedMode : {false, true}) {
+        std::vector<const Session*> free;
+        for (const auto& [key, s] : sessions_) {
+            if (s.competition == competition.name && s.state == State::Free &&
+                s.protectedMode == protectedMode) {
+                free.push_back(&s);
+            }
         }
-    }
-    std::sort(free.begin(), free.end(),
-              [](const Session* a, const Session* b) { return a->freeSince < b->freeSince; });
-    std::vector<std::vector<std::string>> tables;
-    std::size_t next = 0;
-    const auto maxSeats = static_cast<std::size_t>(std::clamp(competition.maxSeats, 2, 4));
-    const auto minSeats =
-        static_cast<std::size_t>(std::clamp(competition.minSeats, 2, static_cast<int>(maxSeats)));
-    while (free.size() - next >= minSeats) {
-        const std::size_t count = std::min(maxSeats, free.size() - next);
-        if (count < maxSeats && now - free[next]->freeSince < gather) {
-            break;
+        std::sort(free.begin(), free.end(),
+                  [](const Session* a, const Session* b) { return a->freeSince < b->freeSince; });
+        std::size_t next = 0;
+        const auto maxSeats = static_cast<std::size_t>(std::clamp(competition.maxSeats, 2, 4));
+        const auto minSeats =
+            static_cast<std::size_t>(std::clamp(competition.minSeats, 2, static_cast<int>(maxSeats)));
+        while (free.size() - next >= minSeats) {
+            const std::size_t count = std::min(maxSeats, free.size() - next);
+            if (count < maxSeats && now - free[next]->freeSince < gather) {
+                break;
+            }
+            Group table;
+            table.protectedMode = protectedMode;
+            for (std::size_t i = 0; i < count; ++i) {
+                table.players.push_back(free[next + i]->nickname);
+            }
+            next += count;
+            tables.push_back(std::move(table));
         }
-        std::vector<std::string> table;
-        for (std::size_t i = 0; i < count; ++i) {
-            table.push_back(free[next + i]->nickname);
-        }
-        next += count;
-        tables.push_back(std::move(table));
     }
     return tables;
 }
@@ -142,8 +162,9 @@ void Lobby::Seat(const std::string& nickname, std::int64_t game) {
     }
     it->second.state = State::Linked;
     it->second.game = game;
-    it->second.messages.push_back(wire::Record(
-        {"5", "server", "You are seated at a table", std::to_string(game), "", "Martinican block game"}));
+    it->second.messages.emplace_back(
+        ++it->second.lastSeq, std::vector<std::string>{"5", "server", "You are seated at a table",
+                                                       std::to_string(game), "", "Martinican block game"});
 }
 
 void Lobby::SetBusy(const std::string& nickname) {

@@ -22,8 +22,10 @@ public:
     // A player who left a table early waits this long before connecting again.
     static constexpr std::chrono::seconds kRejoinDelay{60};
 
-    // False when the player left a game less than a minute ago.
-    bool Connect(const std::string& nickname, const std::string& competition, Clock::time_point now);
+    // False when the player left a game less than a minute ago. A protected session is seated
+    // only with protected ones, so that no exact-mode client receives its hand.
+    bool Connect(const std::string& nickname, const std::string& competition, Clock::time_point now,
+                 bool protectedMode = false);
     // Players at a table stay until the table ends.
     void Disconnect(const std::string& nickname);
     // True when the player is connected; notes the sign of life.
@@ -31,13 +33,19 @@ public:
     // "*01:" or "*03:" with the players and opponents lists of the player's competition.
     std::string Lists(const std::string& tag, const std::string& nickname,
                       const std::vector<Standing>& standings, bool showDisplayNames) const;
-    // "*05:" with the messages waiting for the player, which are then gone.
-    std::string TakeMessages(const std::string& nickname);
+    // "*05:" with the messages waiting for the player. Exact mode: they are then gone. Protected
+    // mode: each carries its number in its fifth field and stays until a poll acknowledges it.
+    std::string TakeMessages(const std::string& nickname, std::int64_t ack = 0);
+    bool IsProtected(const std::string& nickname) const;
 
     // Groups of free players of the competition to seat at a table: a full table at once, a
     // smaller one (of at least `minSeats`) once its first player has waited `gather`.
-    std::vector<std::vector<std::string>> Gather(const Competition& competition, std::chrono::seconds gather,
-                                                 Clock::time_point now);
+    struct Group {
+        std::vector<std::string> players;
+        bool protectedMode = false;
+    };
+    std::vector<Group> Gather(const Competition& competition, std::chrono::seconds gather,
+                              Clock::time_point now);
     // The player is linked to the table and gets the "you are seated" message.
     void Seat(const std::string& nickname, std::int64_t game);
     void SetBusy(const std::string& nickname);
@@ -53,9 +61,11 @@ private:
         std::string nickname;
         std::string competition;
         State state = State::Free;
+        bool protectedMode = false;
+        std::int64_t lastSeq = 0;
         Clock::time_point lastSeen;
         Clock::time_point freeSince;
-        std::deque<std::string> messages;
+        std::deque<std::pair<std::int64_t, std::vector<std::string>>> messages; // numbered records
         std::int64_t game = 0;
     };
     std::map<std::string, Session> sessions_; // by nickname ignoring case

@@ -17,6 +17,7 @@ const char* kHelp = R"(quenlor-server: the game server of Quenlor Series web pla
 Usage:
   quenlor-server [options]
   quenlor-server admin --db ADDRESS add-competition NAME [--seats MIN-MAX] [--hours HH:MM-HH:MM]
+                                            [--protected]
   quenlor-server admin --db ADDRESS list-competitions
 
 Options:
@@ -76,8 +77,8 @@ int Admin(const std::vector<std::string>& args) {
     }
     if (!rest.empty() && rest[0] == "list-competitions") {
         for (const Competition& c : storage->Competitions()) {
-            std::cout << c.name << " | " << c.rule << " | " << c.minSeats << "-" << c.maxSeats
-                      << " players\n";
+            std::cout << c.name << " | " << c.rule << " | " << c.minSeats << "-" << c.maxSeats << " players"
+                      << (c.protectedOnly ? " | protected mode only" : "") << "\n";
         }
         return 0;
     }
@@ -88,16 +89,23 @@ int Admin(const std::vector<std::string>& args) {
             std::cerr << "quenlor-server: a competition name has 1 to 40 characters, none of ; ] * &\n";
             return 2;
         }
-        for (std::size_t i = 2; i + 1 < rest.size(); i += 2) {
+        for (std::size_t i = 2; i < rest.size(); ++i) {
+            if (rest[i] == "--protected") {
+                c.protectedOnly = true; // only clients in protected mode may connect
+                continue;
+            }
+            const bool hasValue = i + 1 < rest.size();
             const bool ok =
-                (rest[i] == "--seats" && ParseRange(rest[i + 1], '-', c.minSeats, c.maxSeats, false) &&
-                 c.minSeats >= 2 && c.maxSeats <= 4 && c.minSeats <= c.maxSeats) ||
-                (rest[i] == "--hours" &&
-                 ParseRange(rest[i + 1], '-', c.opensAtMinute, c.closesAtMinute, true));
+                hasValue &&
+                ((rest[i] == "--seats" && ParseRange(rest[i + 1], '-', c.minSeats, c.maxSeats, false) &&
+                  c.minSeats >= 2 && c.maxSeats <= 4 && c.minSeats <= c.maxSeats) ||
+                 (rest[i] == "--hours" &&
+                  ParseRange(rest[i + 1], '-', c.opensAtMinute, c.closesAtMinute, true)));
             if (!ok) {
-                std::cerr << "quenlor-server: bad option " << rest[i] << " " << rest[i + 1] << '\n';
+                std::cerr << "quenlor-server: bad option " << rest[i] << '\n';
                 return 2;
             }
+            ++i;
         }
         storage->SaveCompetition(c);
         std::cout << "competition " << c.name << " saved\n";

@@ -105,7 +105,36 @@ public:
              "CREATE TABLE IF NOT EXISTS seats(game INTEGER, nickname_key TEXT, PRIMARY KEY(game, "
              "nickname_key));"
              "CREATE TABLE IF NOT EXISTS reports(game INTEGER, nickname TEXT, report TEXT,"
-             " received INTEGER DEFAULT (strftime('%s','now')));");
+             " received INTEGER DEFAULT (strftime('%s','now')));"
+             "CREATE TABLE IF NOT EXISTS tokens(digest TEXT PRIMARY KEY, nickname TEXT NOT NULL,"
+             " expires INTEGER NOT NULL);");
+        // Databases made before competitions could require protected mode.
+        bool hasProtected = false;
+        Statement columns(db_, "PRAGMA table_info(competitions)");
+        while (columns.Step()) {
+            hasProtected = hasProtected || columns.Text(1) == "protected_only";
+        }
+        if (!hasProtected) {
+            Exec("ALTER TABLE competitions ADD COLUMN protected_only INTEGER NOT NULL DEFAULT 0");
+        }
+    }
+
+    void SaveToken(const std::string& digest, const std::string& nickname, std::int64_t expires) override {
+        std::lock_guard lock(mutex_);
+        Statement purge(db_, "DELETE FROM tokens WHERE expires < strftime('%s','now')");
+        purge.Step();
+        Statement s(db_, "INSERT OR REPLACE INTO tokens VALUES(?,?,?)");
+        s.Bind(1, digest).Bind(2, nickname).Bind(3, expires).Step();
+    }
+
+    std::optional<std::string> FindToken(const std::string& digest, std::int64_t now) override {
+        std::lock_guard lock(mutex_);
+        Statement s(db_, "SELECT nickname FROM tokens WHERE digest = ? AND expires > ?");
+        s.Bind(1, digest).Bind(2, now);
+        if (!s.Step()) {
+            return std::nullopt;
+        }
+        return s.Text(0);
     }
 
     bool CreateAccount(const Account& account) override {
@@ -128,22 +157,26 @@ public:
 
     void SaveCompetition(const Competition& c) override {
         std::lock_guard lock(mutex_);
-        Statement s(db_, "INSERT OR REPLACE INTO competitions VALUES(?,?,?,?,?,?,?)");
+        Statement s(db_,
+                    "INSERT OR REPLACE INTO competitions(name, rule, min_seats, max_seats, opens, closes,"
+                    " display_names, protected_only) VALUES(?,?,?,?,?,?,?,?)");
         s.Bind(1, c.name).Bind(2, c.rule).Bind(3, std::int64_t{c.minSeats}).Bind(4, std::int64_t{c.maxSeats});
         s.Bind(5, std::int64_t{c.opensAtMinute}).Bind(6, std::int64_t{c.closesAtMinute});
-        s.Bind(7, std::int64_t{c.showDisplayNames ? 1 : 0}).Step();
+        s.Bind(7, std::int64_t{c.showDisplayNames ? 1 : 0})
+            .Bind(8, std::int64_t{c.protectedOnly ? 1 : 0})
+            .Step();
     }
 
     std::vector<Competition> Competitions() override {
         std::lock_guard lock(mutex_);
         Statement s(db_,
-                    "SELECT name, rule, min_seats, max_seats, opens, closes, display_names FROM competitions"
-                    " ORDER BY name");
+                    "SELECT name, rule, min_seats, max_seats, opens, closes, display_names, protected_only"
+                    " FROM competitions ORDER BY name");
         std::vector<Competition> list;
         while (s.Step()) {
             list.push_back(Competition{s.Text(0), s.Text(1), static_cast<int>(s.Int(2)),
                                        static_cast<int>(s.Int(3)), static_cast<int>(s.Int(4)),
-                                       static_cast<int>(s.Int(5)), s.Int(6) != 0});
+                                       static_cast<int>(s.Int(5)), s.Int(6) != 0, s.Int(7) != 0});
         }
         return list;
     }

@@ -23,6 +23,7 @@ struct Competition {
     int opensAtMinute = 0; // minutes after midnight, local time; open all day when 0 and 1440
     int closesAtMinute = 1440;
     bool showDisplayNames = false;
+    bool protectedOnly = false; // only clients in protected mode may play in it
 };
 
 struct GameResult {
@@ -48,6 +49,12 @@ public:
     // False when the nickname is taken, letter case aside.
     virtual bool CreateAccount(const Account& account) = 0;
     virtual std::optional<Account> FindAccount(const std::string& nickname) = 0;
+
+    // Session tokens of protected mode, kept only as digests; `expires` and `now` in seconds
+    // since the epoch. A save also forgets the tokens that expired.
+    virtual void SaveToken(const std::string& digest, const std::string& nickname, std::int64_t expires) = 0;
+    // The nickname (as stored) the token was given to, while it is valid.
+    virtual std::optional<std::string> FindToken(const std::string& digest, std::int64_t now) = 0;
 
     // Creates the competition or replaces the one of that name.
     virtual void SaveCompetition(const Competition& competition) = 0;

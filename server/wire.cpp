@@ -96,13 +96,45 @@ std::string DealCommand(std::string_view name, const std::vector<std::string>& p
     return out;
 }
 
-std::string MoveCommand(const WebMove& move) {
+std::string MoveCommand(const WebMove& move, const std::optional<Domino>& shown) {
     const std::string head = std::to_string(move.moveNumber) + "&" + std::to_string(move.seat) + "&";
     if (move.knock) {
         return "SULK:" + head;
     }
-    return "PUT:" + head + std::to_string(move.handIndex) + "&" + std::to_string(move.endIndex) + "&" +
-           std::to_string(move.side) + "&";
+    std::string out = "PUT:" + head + std::to_string(move.handIndex) + "&" + std::to_string(move.endIndex) +
+                      "&" + std::to_string(move.side) + "&";
+    if (shown) {
+        out += std::to_string(shown->first) + "&" + std::to_string(shown->second) + "&";
+    }
+    return out;
+}
+
+std::string ShowCommand(int seat, const std::vector<Domino>& hand) {
+    std::string out = "SHOW:" + std::to_string(seat) + "&" + std::to_string(hand.size()) + "&";
+    for (const Domino& d : hand) {
+        out += std::to_string(d.first) + "&" + std::to_string(d.second) + "&";
+    }
+    return out;
+}
+
+std::string ProtectedPoll(const std::deque<Numbered>& entries) {
+    std::string out = "*pq:";
+    for (const Numbered& e : entries) {
+        out += std::to_string(e.seq) + "=" + e.command + "\n";
+    }
+    return out;
+}
+
+std::optional<std::int64_t> ToInt64(std::string_view text) {
+    if (text.empty() || text.size() > 18) {
+        return std::nullopt;
+    }
+    std::int64_t value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size() || value < 0) {
+        return std::nullopt;
+    }
+    return value;
 }
 
 } // namespace quenlor::server::wire

@@ -5,6 +5,8 @@
 #include "engine/domino.h"
 #include "variants/web_move.h"
 
+#include <cstdint>
+#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -37,7 +39,22 @@ std::string CleanText(std::string_view text, std::size_t limit);
 // client what the others hold.
 std::string DealCommand(std::string_view name, const std::vector<std::string>& players,
                         const std::vector<std::vector<Domino>>& hands, int starter);
-// "PUT:" or "SULK:" rebuilt from the checked fields.
-std::string MoveCommand(const WebMove& move);
+// "PUT:" or "SULK:" rebuilt from the checked fields. Protected mode adds the laid domino's two
+// values, since the client did not know that seat's hand.
+std::string MoveCommand(const WebMove& move, const std::optional<Domino>& shown = std::nullopt);
+
+// Protected mode: a domino of another seat travels as this value until it is played or shown.
+constexpr int kHiddenPips = -1;
+// Protected mode: "SHOW:" seat & h & the seat's dominoes, once nothing can change them.
+std::string ShowCommand(int seat, const std::vector<Domino>& hand);
+// Protected mode's poll reply: "*pq:" then one line "SEQ=COMMAND" per command not yet
+// acknowledged, oldest first.
+struct Numbered {
+    std::int64_t seq = 0;
+    std::string command;
+};
+std::string ProtectedPoll(const std::deque<Numbered>& entries);
+// A whole number of up to 18 digits (sequence numbers and acknowledgements).
+std::optional<std::int64_t> ToInt64(std::string_view text);
 
 } // namespace quenlor::server::wire

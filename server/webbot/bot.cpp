@@ -4,6 +4,7 @@
 #include "players/tactic_chooser.h"
 
 #include <algorithm>
+#include <fstream>
 #include <mutex>
 #include <random>
 #include <thread>
@@ -13,6 +14,18 @@ namespace {
 
 // The rules library keeps one random generator for the whole program.
 std::mutex gameMutex;
+
+// Protected mode hides other seats' dominoes; the bot's game holds this value in their place,
+// which no end ever shows, so a hidden domino is never playable and never opens a round.
+constexpr int kHiddenPips = -1;
+constexpr int kPlaceholder = 7;
+
+Domino FromWire(int a, int b) {
+    return a == kHiddenPips || b == kHiddenPips ? Domino(kPlaceholder, kPlaceholder) : Domino(a, b);
+}
+
+// The client's message when the game ends without it.
+constexpr const char* kPlayerLeft = "One of the players have left the game.";
 
 // Reads "&"-ended fields one at a time, as the client's command handlers do.
 class Fields {
@@ -91,8 +104,44 @@ HttpResult Bot::Get(const std::string& url, bool encode) {
     return Fetch(*parsed);
 }
 
+void Bot::GetUntilAnswered(const std::string& url) {
+    // The server takes these twice alike; a refused or lost one would stall the table.
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        const HttpResult r = Get(url);
+        if (r.ok && r.status < 400) {
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+}
+
 std::string Bot::Auth() const {
+    if (options_.protectedMode) {
+        return "&proto=2&wsurnom=" + nickname_ + "&wtoken=" + token_;
+    }
     return "&wsurnom=" + nickname_ + "&wpassword=" + password_;
+}
+
+bool Bot::SignIn(std::string& error) {
+    if (!options_.protectedMode) {
+        return true;
+    }
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        const HttpResult r = Get(options_.site + "red/request.php?req=10&proto=2&wsurnom=" + nickname_ +
+                                     "&wpassword=" + password_ + "&iop=1",
+                                 false);
+        if (r.ok && r.status < 400 && r.body.rfind("*10:", 0) == 0 && r.body.size() > 5) {
+            token_ = r.body.substr(4, r.body.size() - 5);
+            return true;
+        }
+        if (r.ok && r.status < 400) {
+            error = "sign-in refused: " + r.body;
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    }
+    error = "sign-in failed: no reply";
+    return false;
 }
 
 bool Bot::SignUp(std::string& error) {
@@ -118,7 +167,8 @@ bool Bot::JoinCompetition(std::string& error) {
             return false;
         }
         for (const auto& c : Records(std::string_view(r.body).substr(4), 7)) {
-            if (c.size() < 6 || c[4] != "Martinican block game") {
+            if (c.size() < 6 || c[4] != "Martinican block game" ||
+                (!options_.competition.empty() && c[0] != options_.competition)) {
                 continue;
             }
             competition_ = c[0];
@@ -163,7 +213,8 @@ bool Bot::WaitForSeat(std::string& error) {
             continue;
         }
         const HttpResult r = Get(competitionServer_ + "page0.php?req=5" + Auth() + "&widdestin=" + nickname_ +
-                                 "&wportdestin=8000&iop=" + std::to_string(lobbyCounter_));
+                                 "&wportdestin=8000&iop=" + std::to_string(lobbyCounter_) +
+                                 (options_.protectedMode ? "&wack=" + std::to_string(lobbySeq_) : ""));
         if (!r.ok || r.status >= 400) {
             continue;
         }
@@ -172,6 +223,14 @@ bool Bot::WaitForSeat(std::string& error) {
             return false;
         }
         for (const auto& m : Records(std::string_view(r.body).substr(4), 6)) {
+            if (options_.protectedMode && m.size() > 4) {
+                try {
+                    lobbySeq_ = std::max<std::int64_t>(lobbySeq_, std::stoll(m[4]));
+                } catch (const std::exception&) {
+                    error = "a protected lobby message without its number: " + r.body;
+                    return false;
+                }
+            }
             if (!m.empty() && m[0] == "5") {
                 return true;
             }
@@ -188,25 +247,40 @@ bool Bot::PlayMatch(std::vector<std::string>& winners, std::string& error) {
     }
     pending_.clear();
     continueSent_ = false;
+    gameSeq_ = 0; // a new table numbers its commands from 1
     if (!WaitForSeat(error)) {
         return false;
     }
     Get(competitionServer_ + "page0.php?req=02" + Auth() +
         "&wadIP=0.0.0.0&wport=8000&iop=" + std::to_string(lobbyCounter_));
-    Get(competitionServer_ + "play.php?req=READY_TOSTART" + Auth() + "&wadIP=0.0.0.0&wport=8000&iop=1");
+    GetUntilAnswered(competitionServer_ + "play.php?req=READY_TOSTART" + Auth() +
+                     "&wadIP=0.0.0.0&wport=8000&iop=1");
     std::mt19937 rng(std::random_device{}());
     const auto deadline = std::chrono::steady_clock::now() + options_.matchTimeout;
+    auto lastLife = std::chrono::steady_clock::now();
     while (std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(options_.pollInterval);
+        if (std::chrono::steady_clock::now() - lastLife > options_.watchdog) {
+            error = std::string(kPlayerLeft) + " (no sign of life from the game)";
+            return false;
+        }
         const HttpResult r =
             Get(competitionServer_ + "play.php?req=03" + Auth() + "&wnomcomp=" + competition_ +
                 "&wadIP=0.0.0.0&wport=8000&iop=" + RandomDigits(rng, 5) +
-                "&viop=" + std::to_string(messageCounter_));
+                "&viop=" + std::to_string(messageCounter_) +
+                (options_.protectedMode ? "&wack=" + std::to_string(gameSeq_) : ""));
         if (!r.ok || r.status >= 400) {
             continue; // repeated at the next tick, as the client does
         }
-        if (!HandleReply(r.body, error)) {
+        Record(r.body);
+        const std::int64_t before = gameSeq_;
+        const bool carried = options_.protectedMode ? r.body.find('=') != std::string::npos
+                                                    : r.body.find(':') != std::string::npos;
+        if (!(options_.protectedMode ? HandleProtectedReply(r.body, error) : HandleReply(r.body, error))) {
             return false;
+        }
+        if (carried && (!options_.protectedMode || gameSeq_ != before)) {
+            lastLife = std::chrono::steady_clock::now();
         }
         std::unique_lock lock(gameMutex);
         if (game_ && game_->matchOver) {
@@ -222,12 +296,15 @@ bool Bot::PlayMatch(std::vector<std::string>& winners, std::string& error) {
             const int next = (n_ + p_ + game_->nextStarter - 1) % n_;
             lock.unlock();
             Flush();
-            Get(competitionServer_ + "play.php?req=READY_CONTINUE" + Auth() + "&wnomcomp=" + competition_ +
+            lastLife = std::chrono::steady_clock::now();
+            GetUntilAnswered(
+                competitionServer_ + "play.php?req=READY_CONTINUE" + Auth() + "&wnomcomp=" + competition_ +
                 "&wadIP=0.0.0.0&wport=8000&iop=" + RandomDigits(rng, 5) + "&idWhoP=" + std::to_string(next));
             continue;
         }
         if (game_ && !game_->roundOver && game_->currentSeat == 1) {
             PlayOwnTurn();
+            lastLife = std::chrono::steady_clock::now();
         }
         lock.unlock();
         Flush();
@@ -238,7 +315,7 @@ bool Bot::PlayMatch(std::vector<std::string>& winners, std::string& error) {
 
 bool Bot::HandleReply(const std::string& reply, std::string& error) {
     if (reply.rfind("*rj:", 0) == 0) {
-        error = "game cancelled by the server (" + reply + ")";
+        error = std::string(kPlayerLeft) + " (" + reply + ")";
         return false;
     }
     if (reply.find(':') == std::string::npos) {
@@ -297,7 +374,7 @@ bool Bot::HandleReply(const std::string& reply, std::string& error) {
                     for (int j = 0; j < h; ++j) {
                         const int a = in.NextInt();
                         const int b = in.NextInt();
-                        player.ReceiveDomino(Domino(a, b));
+                        player.ReceiveDomino(FromWire(a, b));
                     }
                 }
                 const int t = LocalSeat(((in.NextInt() % n_) + n_) % n_);
@@ -316,9 +393,27 @@ bool Bot::HandleReply(const std::string& reply, std::string& error) {
                     p.move.handIndex = in.NextInt();
                     p.move.endIndex = in.NextInt();
                     p.move.side = in.NextInt();
+                    if (options_.protectedMode) {
+                        const int a = in.NextInt();
+                        const int b = in.NextInt();
+                        p.shown = Domino(a, b);
+                    }
                 }
                 pending_.push_back(p);
                 ApplyPending();
+            } else if (name == "SHOW") {
+                // The seat's whole hand, once nothing can change it.
+                const int seat = LocalSeat(((in.NextInt() % n_) + n_) % n_);
+                const int h = in.NextInt();
+                std::vector<Domino> hand;
+                for (int j = 0; j < h; ++j) {
+                    const int a = in.NextInt();
+                    const int b = in.NextInt();
+                    hand.emplace_back(a, b);
+                }
+                if (game_ && seat != 1) {
+                    game_->players[static_cast<std::size_t>(seat)].hand = hand;
+                }
             } else if (name == "SEND-TEXT") {
                 in.Next();
                 in.Next();
@@ -347,7 +442,12 @@ void Bot::ApplyPending() {
             return;
         }
         const WebMove move = next->move;
+        const std::optional<Domino> shown = next->shown;
         pending_.erase(next);
+        auto& hand = game_->players[static_cast<std::size_t>(move.seat)].hand;
+        if (shown && move.handIndex >= 0 && move.handIndex < static_cast<int>(hand.size())) {
+            hand[static_cast<std::size_t>(move.handIndex)] = *shown;
+        }
         if (CheckWebMove(*game_, move.seat, move) != WebMoveVerdict::Ok) {
             return; // the server checks every move; a refused one would desynchronise the game
         }
@@ -406,6 +506,49 @@ void Bot::Flush() {
             std::this_thread::sleep_for(std::chrono::milliseconds(200));
         }
     }
+}
+
+bool Bot::HandleProtectedReply(const std::string& reply, std::string& error) {
+    if (reply.rfind("*rj:", 0) == 0) {
+        return HandleReply(reply, error);
+    }
+    if (reply.rfind("*pq:", 0) != 0) {
+        error = "not a protected poll reply: " + reply;
+        return false;
+    }
+    std::string_view rest = std::string_view(reply).substr(4);
+    while (!rest.empty()) {
+        const std::size_t end = rest.find('\n');
+        const std::string_view line = rest.substr(0, end);
+        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+        const std::size_t equals = line.find('=');
+        std::int64_t seq = 0;
+        try {
+            seq = std::stoll(std::string(line.substr(0, equals)));
+        } catch (const std::exception&) {
+            error = "a protected command without its number: " + std::string(line);
+            return false;
+        }
+        if (equals == std::string_view::npos || seq <= gameSeq_) {
+            continue; // sent again because our acknowledgement was lost
+        }
+        if (seq != gameSeq_ + 1) {
+            return true; // a gap: the server sends everything again after our last acknowledgement
+        }
+        if (!HandleReply(std::string(line.substr(equals + 1)), error)) {
+            return false;
+        }
+        gameSeq_ = seq;
+    }
+    return true;
+}
+
+void Bot::Record(const std::string& body) {
+    if (options_.transcript.empty()) {
+        return;
+    }
+    std::ofstream out(options_.transcript, std::ios::app | std::ios::binary);
+    out << "REPLY " << body.size() << "\n" << body << "\n";
 }
 
 bool Bot::RecordedWinners(std::vector<std::string>& winners, std::string& gameId, std::string& error) {

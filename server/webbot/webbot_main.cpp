@@ -13,13 +13,20 @@ using namespace quenlor::webbot;
 
 const char* kHelp = R"(quenlor-webbot: plays web games against a quenlor-server.
 
-Usage: quenlor-webbot --site http://HOST:PORT/ [--players N] [--matches M] [--poll-ms MS]
+Usage: quenlor-webbot --site http://HOST:PORT/ [--players N] [--matches M] [--protected] [...]
 
-  --site URL      the server root (site base URL/red/)
-  --players N     players signed up and seated together, 2 to 4 (default 2)
-  --matches M     matches to play one after another (default 1)
-  --poll-ms MS    lobby and game poll interval (default 200)
-  --help          this text
+  --site URL            the server root (site base URL/red/)
+  --competition NAME    the competition to play in (default: the first Martinican one)
+  --players N           players signed up and seated together, 2 to 4 (default 2)
+  --matches M           matches to play one after another (default 1)
+  --protected           protected mode: a session token instead of the password, only the
+                        player's own hand, numbered replies that are sent again until read
+  --poll-ms MS          lobby and game poll interval (default 200)
+  --watchdog-seconds S  a game without news for S seconds is given up (default 50, as the
+                        desktop client)
+  --match-timeout S     a match not over after S seconds fails (default 180)
+  --transcript DIR      write every game poll reply to DIR/NICKNAME.txt
+  --help                this text
 
 Exits 0 only when every match ended and the server recorded its result with the winners the
 players' own games found.
@@ -49,6 +56,16 @@ int main(int argc, char** argv) {
                 players = std::stoi(next());
             } else if (a == "--matches") {
                 matches = std::stoi(next());
+            } else if (a == "--competition") {
+                options.competition = next();
+            } else if (a == "--protected") {
+                options.protectedMode = true;
+            } else if (a == "--watchdog-seconds") {
+                options.watchdog = std::chrono::seconds(std::stoi(next()));
+            } else if (a == "--match-timeout") {
+                options.matchTimeout = std::chrono::seconds(std::stoi(next()));
+            } else if (a == "--transcript") {
+                options.transcript = next();
             } else if (a == "--poll-ms") {
                 options.pollInterval = std::chrono::milliseconds(std::stoi(next()));
             } else {
@@ -81,9 +98,15 @@ int main(int argc, char** argv) {
     const std::string run = token(6);
     std::vector<std::unique_ptr<Bot>> bots;
     for (int i = 0; i < players; ++i) {
-        bots.push_back(std::make_unique<Bot>(options, "bot" + run + "-" + std::to_string(i), token(16)));
+        const std::string nickname = "bot" + run + "-" + std::to_string(i);
+        BotOptions own = options;
+        if (!options.transcript.empty()) {
+            own.transcript = options.transcript + "/" + nickname + ".txt";
+        }
+        bots.push_back(std::make_unique<Bot>(own, nickname, token(16)));
         std::string error;
-        if (!bots.back()->SignUp(error) || !bots.back()->JoinCompetition(error)) {
+        if (!bots.back()->SignUp(error) || !bots.back()->SignIn(error) ||
+            !bots.back()->JoinCompetition(error)) {
             std::cerr << "quenlor-webbot: " << error << '\n';
             return 1;
         }

@@ -48,5 +48,48 @@ TEST_F(AccountsTest, FailuresLockTheNicknameForAMinute) {
     EXPECT_EQ(accounts->Check("Ann", "right1", t0 + std::chrono::seconds(61)), "Ann");
 }
 
+TEST_F(AccountsTest, SessionTokensStandForThePassword) {
+    ASSERT_EQ(accounts->SignUp("Ann Lee", "right1"), SignUpResult::Created);
+    ASSERT_EQ(accounts->SignUp("Bob", "right2"), SignUpResult::Created);
+    const std::string token = accounts->IssueToken("Ann Lee");
+    EXPECT_EQ(token.size(), 32u);
+    EXPECT_NE(accounts->IssueToken("Ann Lee"), token) << "every sign-in gets a token of its own";
+    // Another server process on the same storage knows it from its digest there.
+    Accounts other(*storage, true);
+    const struct {
+        const char* name;
+        std::string nickname;
+        std::string token;
+        std::optional<std::string> owner;
+    } cases[] = {
+        {"its owner", "Ann Lee", token, "Ann Lee"},
+        {"its owner in other letter case", "ann lee", token, "Ann Lee"},
+        {"another nickname", "Bob", token, std::nullopt},
+        {"a changed token", "Ann Lee", std::string(31, '0') + "1", std::nullopt},
+        {"a cut token", "Ann Lee", token.substr(0, 31), std::nullopt},
+        {"the password", "Ann Lee", "right1", std::nullopt},
+        {"nothing", "Ann Lee", "", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(accounts->CheckToken(c.nickname, c.token), c.owner) << c.name;
+        EXPECT_EQ(other.CheckToken(c.nickname, c.token), c.owner) << c.name << ", from the storage";
+    }
+}
+
+TEST_F(AccountsTest, ExpiredTokensAreRefusedAndForgotten) {
+    const std::int64_t now =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
+    storage->SaveToken("digest-past", "Ann", now - 10);
+    storage->SaveToken("digest-soon", "Ann", now + 100);
+    storage->SaveToken("digest-later", "Ann", now + 200);
+    EXPECT_EQ(storage->FindToken("digest-soon", now + 99), "Ann");
+    EXPECT_EQ(storage->FindToken("digest-soon", now + 100), std::nullopt);
+    EXPECT_EQ(storage->FindToken("digest-later", now + 100), "Ann");
+    EXPECT_EQ(storage->FindToken("digest-none", now), std::nullopt);
+    // A later save dropped the expired one: asked as of an earlier time, it is gone all the same.
+    EXPECT_EQ(storage->FindToken("digest-past", now - 20), std::nullopt);
+}
+
 } // namespace
 } // namespace quenlor::server

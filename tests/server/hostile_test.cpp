@@ -207,12 +207,46 @@ TEST_F(HostileTest, RefusedRequestsLeaveTheGameRunning) {
     Seat wrongPassword = mover;
     wrongPassword.password = "not-it";
 
+    // Protected mode: a token for the mover, and a competition that takes only protected clients.
+    const std::string tokenReply =
+        Get("red/request.php?req=10&proto=2&wsurnom=" + mover.nickname + "&wpassword=" + mover.password);
+    ASSERT_EQ(tokenReply.substr(0, 4), "*10:") << tokenReply;
+    const std::string token = tokenReply.substr(4, tokenReply.size() - 5);
+    ASSERT_EQ(
+        testing::RunProgram({QUENLOR_SERVER_PATH, "admin", "--db", "sqlite:" + server.Database().string(),
+                             "add-competition", "Guarded", "--protected"}),
+        0);
+    Fetch(*ParseUrl(server.Site() + "red/community/competitions/submit.php"),
+          "lg=" + outsider.nickname + "&pw=" + outsider.password + "&comp=Guarded");
+    const std::string outsiderToken = [&] {
+        const std::string r = Get("red/request.php?req=10&proto=2&wsurnom=" + outsider.nickname +
+                                  "&wpassword=" + outsider.password);
+        return r.substr(4, r.size() - 5);
+    }();
+    const std::string connectGuarded =
+        "game/page0.php?req=01&wnomcomp=Guarded&iop=1&wsurnom=" + outsider.nickname;
+
     struct Case {
         const char* name;
         std::string reply;
         std::string expected; // the start of the reply
     };
     const Case cases[] = {
+        {"a token for a bad password",
+         Get("red/request.php?req=10&proto=2&wsurnom=" + mover.nickname + "&wpassword=wrong"), "*rj:id**"},
+        {"a protected request with the password instead of its token",
+         Get("game/play.php?req=03&proto=2&wsurnom=" + mover.nickname + "&wpassword=" + mover.password),
+         "*rj:id"},
+        {"a token for another nickname",
+         Get("game/play.php?req=03&proto=2&wsurnom=" + other.nickname + "&wtoken=" + token), "*rj:id"},
+        {"a protected poll at an exact table",
+         Get("game/play.php?req=03&proto=2&wsurnom=" + mover.nickname + "&wtoken=" + token), "*rj:pm"},
+        {"a protected poll with an unreadable acknowledgement",
+         Get("game/page0.php?req=5&proto=2&wack=x1&wsurnom=" + mover.nickname + "&wtoken=" + token), "*rj:"},
+        {"an exact client in a protected competition",
+         Get(connectGuarded + "&wpassword=" + outsider.password), "*rj:pm"},
+        {"a protected client in a protected competition",
+         Get(connectGuarded + "&proto=2&wtoken=" + outsiderToken), "*01:"},
         {"a bad password", Poll(wrongPassword), "*rj:id"},
         {"a player without a table", Poll(outsider), "*rj:ng"},
         {"an unknown lobby request",

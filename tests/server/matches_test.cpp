@@ -1,5 +1,6 @@
 // Whole Martinican matches between quenlor-webbot players and the real quenlor-server.
 #include "server_process.h"
+#include "transcript_check.h"
 
 #include <gtest/gtest.h>
 
@@ -24,20 +25,83 @@ int CountGames(const std::filesystem::path& db, const char* status) {
     return count;
 }
 
+// Every bot's transcript in `folder`, checked for other seats' hidden dominoes.
+std::vector<testing::TranscriptFindings> CheckTranscripts(const std::filesystem::path& folder,
+                                                          bool numbered) {
+    std::vector<testing::TranscriptFindings> found;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        found.push_back(testing::CheckTranscript(
+            testing::TranscriptCommands(testing::TranscriptReplies(entry.path()), numbered)));
+    }
+    return found;
+}
+
+// Two, three and four bots play at once against one server, in the given mode.
+void PlayAllTableSizes(const testing::ServerProcess& server, const std::filesystem::path& transcripts,
+                       bool protectedMode) {
+    std::vector<pid_t> bots;
+    // One competition per table size, so that the three groups play at once without mixing.
+    const std::vector<std::string> names = {"", "", "Two", "Three", "Four"};
+    for (const int players : {2, 3, 4}) {
+        const std::string seats = std::to_string(players) + "-" + std::to_string(players);
+        ASSERT_EQ(testing::RunProgram({QUENLOR_SERVER_PATH, "admin", "--db",
+                                       "sqlite:" + server.Database().string(), "add-competition",
+                                       names[static_cast<std::size_t>(players)], "--seats", seats}),
+                  0);
+    }
+    for (const int players : {2, 3, 4}) {
+        // The bot checks that the server recorded every match with the winners its own game found.
+        std::vector<std::string> args = {QUENLOR_WEBBOT_PATH,
+                                         "--site",
+                                         server.Site(),
+                                         "--players",
+                                         std::to_string(players),
+                                         "--matches",
+                                         "1",
+                                         "--poll-ms",
+                                         "100",
+                                         "--transcript",
+                                         transcripts.string(),
+                                         "--competition",
+                                         names[static_cast<std::size_t>(players)]};
+        if (protectedMode) {
+            args.emplace_back("--protected");
+        }
+        bots.push_back(testing::StartProgram(args));
+    }
+    for (std::size_t i = 0; i < bots.size(); ++i) {
+        EXPECT_EQ(testing::WaitProgram(bots[i]), 0) << i + 2 << " players";
+    }
+    EXPECT_EQ(CountGames(server.Database(), "finished"), 3);
+    EXPECT_EQ(CountGames(server.Database(), "cancelled"), 0);
+}
+
 TEST(ServerMatches, TwoThreeAndFourBotsFinishTheirMatches) {
     testing::ServerProcess server;
     ASSERT_FALSE(server.Site().empty()) << "the server did not start";
-    int expected = 0;
-    for (const int players : {2, 3, 4}) {
-        // The bot checks that the server recorded every match with the winners its own game found.
-        EXPECT_EQ(testing::RunProgram({QUENLOR_WEBBOT_PATH, "--site", server.Site(), "--players",
-                                       std::to_string(players), "--matches", "1", "--poll-ms", "100"}),
-                  0)
-            << players << " players";
-        expected += 1;
+    testing::TempDir transcripts;
+    PlayAllTableSizes(server, transcripts.path(), false);
+    // The exact protocol hands every client the others' hands: the check must see that.
+    const auto found = CheckTranscripts(transcripts.path(), false);
+    ASSERT_EQ(found.size(), 9u);
+    for (const auto& f : found) {
+        EXPECT_GT(f.deals, 0);
+        EXPECT_GT(f.leaks, 0);
     }
-    EXPECT_EQ(CountGames(server.Database(), "finished"), expected);
-    EXPECT_EQ(CountGames(server.Database(), "cancelled"), 0);
+}
+
+TEST(ServerMatches, ProtectedClientsNeverSeeAHiddenDomino) {
+    testing::ServerProcess server;
+    ASSERT_FALSE(server.Site().empty()) << "the server did not start";
+    testing::TempDir transcripts;
+    PlayAllTableSizes(server, transcripts.path(), true);
+    const auto found = CheckTranscripts(transcripts.path(), true);
+    ASSERT_EQ(found.size(), 9u);
+    for (const auto& f : found) {
+        EXPECT_GT(f.deals, 0);
+        EXPECT_GT(f.revealedMoves, 0);
+        EXPECT_EQ(f.leaks, 0) << (f.problems.empty() ? "" : f.problems.front());
+    }
 }
 
 TEST(ServerMatches, HelpAndBadOptions) {

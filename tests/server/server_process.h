@@ -6,6 +6,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <fcntl.h>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
@@ -28,9 +29,10 @@ public:
         posix_spawn_file_actions_adddup2(&actions, out[1], 1);
         posix_spawn_file_actions_addclose(&actions, out[0]);
         const std::string db = "sqlite:" + (dir_.path() / "server.db").string();
-        std::vector<std::string> args = {
-            QUENLOR_SERVER_PATH, "--listen", "127.0.0.1:0", "--db", db, "--open-competition",
-            "--gather-seconds",  "1"};
+        std::vector<std::string> args = {QUENLOR_SERVER_PATH, "--listen", "127.0.0.1:0", "--db", db,
+                                         "--open-competition", "--gather-seconds", "1",
+                                         // Every bot of a test comes from one address.
+                                         "--rate-limit", "2000"};
         std::vector<char*> argv;
         for (std::string& a : args) {
             argv.push_back(a.data());
@@ -73,20 +75,39 @@ private:
     std::string site_;
 };
 
-// Runs a program to its end and gives its exit status (-1 when it could not run).
-inline int RunProgram(std::vector<std::string> args) {
+// Starts a program; its standard error goes to `errors` when given. -1 when it cannot run.
+inline pid_t StartProgram(std::vector<std::string> args, const std::string& errors = {}) {
     std::vector<char*> argv;
     for (std::string& a : args) {
         argv.push_back(a.data());
     }
     argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (!errors.empty()) {
+        posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    }
     pid_t pid = -1;
-    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
+        pid = -1;
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    return pid;
+}
+
+// Waits for a started program and gives its exit status (-1 when it did not exit normally).
+inline int WaitProgram(pid_t pid) {
+    if (pid <= 0) {
         return -1;
     }
     int status = 0;
     waitpid(pid, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Runs a program to its end and gives its exit status (-1 when it could not run).
+inline int RunProgram(std::vector<std::string> args, const std::string& errors = {}) {
+    return WaitProgram(StartProgram(std::move(args), errors));
 }
 
 } // namespace quenlor::testing
