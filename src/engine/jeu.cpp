@@ -8,6 +8,19 @@
 #include <algorithm>
 
 namespace quenlor {
+namespace {
+
+// Records dropped by the histories of this thread, their contents stale: the match runner
+// creates a game per match, whose history would otherwise allocate all its first records anew.
+std::vector<CoupRecord>& spareRecords() {
+    thread_local std::vector<CoupRecord> spare;
+    return spare;
+}
+
+// More than any history holds at once; beyond it dropped records are freed.
+constexpr std::size_t kSpareLimit = 512;
+
+} // namespace
 
 const CoupRecord& MoveHistory::blank() {
     static const CoupRecord empty;
@@ -27,17 +40,19 @@ CoupRecord& MoveHistory::operator[](std::size_t i) {
 }
 
 CoupRecord MoveHistory::Recycled() {
-    if (spare_.empty()) {
+    std::vector<CoupRecord>& spare = spareRecords();
+    if (spare.empty()) {
         return CoupRecord();
     }
-    CoupRecord record = std::move(spare_.back());
-    spare_.pop_back();
+    CoupRecord record = std::move(spare.back());
+    spare.pop_back();
     return record;
 }
 
 void MoveHistory::drop(std::size_t from) {
-    for (std::size_t i = from; i < records_.size(); ++i) {
-        spare_.push_back(std::move(records_[i]));
+    std::vector<CoupRecord>& spare = spareRecords();
+    for (std::size_t i = from; i < records_.size() && spare.size() < kSpareLimit; ++i) {
+        spare.push_back(std::move(records_[i]));
     }
     records_.resize(from);
 }

@@ -68,7 +68,6 @@ private:
 
     std::size_t padding_ = 0;
     std::vector<CoupRecord> records_;
-    std::vector<CoupRecord> spare_; // dropped records, their contents stale
 };
 
 class Jeu {
