@@ -4,7 +4,9 @@
 // clicks "Following round", takes a move back, pauses, and quits. CTest runs it under xvfb-run.
 #include "app/core/interface_language.h"
 #include "app/qt/game_options_dialog.h"
+#include "app/qt/help_window.h"
 #include "app/qt/main_window.h"
+#include "app/qt/options_dialog.h"
 #include "app/qt/players_list.h"
 #include "app/qt/program.h"
 #include "app/qt/retranslate.h"
@@ -450,6 +452,23 @@ TEST(ProgramTest, EveryWindowSpeaksTheChosenLanguageAtOnce) {
             QApplication::processEvents();
             fs::create_directories(shots);
             window.grab().save(QString::fromStdString((shots / "french.png").string()));
+            // The game options dialog, the options dialog and a rule page, in French too.
+            window.GameOptions().FormShow();
+            window.GameOptions().show();
+            QApplication::processEvents();
+            window.GameOptions().grab().save(
+                QString::fromStdString((shots / "french-game-options.png").string()));
+            window.GameOptions().hide();
+            window.Options().universLanguage = "fr";
+            window.ShowPreferences(OptionsDialog::Language);
+            QApplication::processEvents();
+            window.Preferences().grab().save(
+                QString::fromStdString((shots / "french-preferences.png").string()));
+            window.Preferences().close();
+            window.Action("VoirlaRegle1")->trigger();
+            QApplication::processEvents();
+            window.Help().grab().save(QString::fromStdString((shots / "french-rule.png").string()));
+            window.Help().close();
             window.ChooseLanguage("quenlorseries22_english.lng");
             leftInEnglish = UntranslatedTexts(EnglishTexts());
             newGameEn = window.Action("NewGame1")->text();

@@ -5,6 +5,7 @@
 #include "app/qt/colours.h"
 #include "app/qt/help_window.h"
 #include "app/qt/message_window.h"
+#include "app/qt/options_dialog.h"
 #include "app/qt/start_menu_panel.h"
 #include "common/interface_texts.h"
 #include "common/random.h"
@@ -186,9 +187,9 @@ void MainWindow::buildOverlays() {
                   {"Label5", "NEW GAME", [this] { NewGame1Click(); }},
                   {"Label6", "OPEN GAME...", [this] { Opengame1Click(); }},
                   {"Label7", "START WEB MODE", {}},
-                  {"Label2", "SCENERY", {}},
-                  {"Label3", "SOUND", {}},
-                  {"Label4", "LANGUAGE", {}},
+                  {"Label2", "SCENERY", [this] { ShowPreferences(OptionsDialog::Scenery); }},
+                  {"Label3", "SOUND", [this] { ShowPreferences(OptionsDialog::Sound); }},
+                  {"Label4", "LANGUAGE", [this] { ShowPreferences(OptionsDialog::Language); }},
                   {"Label8", "CONTROLS", [this] { ShowControls(); }},
                   {"Label9", "RULE OF THE GAME", [this] { VoirlaRegle1Click(); }},
                   {"Label10", "RESET POSITION", [this] { Action("ResetPosition")->trigger(); }},

@@ -18,6 +18,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QMenu;
@@ -26,6 +27,7 @@ namespace quenlor {
 
 class AboutBox;
 class GameOptionsDialog;
+class OptionsDialog;
 class PlayersList;
 class HelpWindow;
 class MessageWindow;
@@ -53,6 +55,9 @@ public:
     HelpWindow& Help();
     GameOptionsDialog& GameOptions();
     PlayersList& Players();
+    OptionsDialog& Preferences();
+    // Shows the options dialog on a page (the last one shown when none), Options1 checked.
+    void ShowPreferences(std::optional<int> page);
     const std::vector<Regle>& RuleList() const { return ruleList_; }
     QTimer& Timer1() { return timer1_; }
     // The tool windows, made when first needed
@@ -141,6 +146,7 @@ private:
     HelpWindow* help_ = nullptr;
     GameOptionsDialog* gameOptions_ = nullptr;
     PlayersList* players_ = nullptr;
+    OptionsDialog* preferences_ = nullptr;
     NavigatorWindow* navigator_ = nullptr;
     StatisticsWindow* statistics_ = nullptr;
     SceneryEditor* sceneryEditor_ = nullptr;

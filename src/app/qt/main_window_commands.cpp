@@ -7,6 +7,7 @@
 #include "app/qt/main_window.h"
 #include "app/qt/message_window.h"
 #include "app/qt/navigator_window.h"
+#include "app/qt/options_dialog.h"
 #include "app/qt/players_list.h"
 #include "app/qt/retranslate.h"
 #include "app/qt/start_menu_panel.h"
@@ -20,6 +21,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QInputDialog>
 #include <QKeyEvent>
 #include <QScreen>
 #include <QWheelEvent>
@@ -224,7 +226,63 @@ PlayersList& MainWindow::Players() {
     return *players_;
 }
 
+OptionsDialog& MainWindow::Preferences() {
+    if (preferences_ != nullptr) {
+        return *preferences_;
+    }
+    OptionsDialogHooks hooks;
+    hooks.ask = [this](const std::string& question) {
+        return dialogs_.AskYesNo(this, "Quenlor Series 2007", QString::fromStdString(question));
+    };
+    hooks.notice = [this](const std::string& text) { ShowNotice(text); };
+    hooks.chooseMusicFile = [this](const std::string& folder) -> std::optional<std::string> {
+        const std::optional<QString> file =
+            dialogs_.OpenFile(this, QString::fromStdString(folder),
+                              "WAV, MP3, OGG, FLAC, MIDI (*.wav *.mp3 *.ogg *.flac *.mid)");
+        return file ? std::optional<std::string>(file->toStdString()) : std::nullopt;
+    };
+    hooks.rename = [this](const std::string& current) -> std::optional<std::string> {
+        bool ok = false;
+        const QString name =
+            QInputDialog::getText(this, {}, {}, QLineEdit::Normal, QString::fromStdString(current), &ok);
+        return ok ? std::optional<std::string>(name.toStdString()) : std::nullopt;
+    };
+    hooks.applyTheme = [this] {
+        view_->ApplyTheme();
+        viewWidget_->update();
+    };
+    hooks.loadScenery = [this](const std::string& file) {
+        ChooseScenery(QString::fromStdString(std::filesystem::path(file).stem().string()));
+    };
+    hooks.editScenery = [this](const std::string& file) { EditScenery(file); };
+    hooks.sceneriesChanged = [this] { rebuildThemesMenu(); };
+    hooks.cpuDelayChanged = [this](int delay) { loop_->cpuCountdown = delay; };
+    hooks.displayInformationChanged = [this](bool on) {
+        Action("Vuedinformation1")->setChecked(on);
+        if (!on) {
+            panel6_->hide();
+        }
+    };
+    hooks.selectCamera = [this](int preset) { Navigator().SelectPreset(preset); };
+    hooks.resetCamera = [this] { Navigator().ResetPreset(); };
+    hooks.showNavigator = [this] {
+        Navigator().show();
+        Navigator().raise();
+    };
+    hooks.languageChanged = [this] { LanguageChanged(); };
+    preferences_ = new OptionsDialog(this, options_, std::move(hooks));
+    connect(preferences_, &QDialog::finished, this, [this] { Action("Options1")->setChecked(false); });
+    return *preferences_;
+}
+
+void MainWindow::ShowPreferences(std::optional<int> page) {
+    Action("Options1")->setChecked(true);
+    Preferences().ShowPage(page ? std::optional<OptionsDialog::Page>(static_cast<OptionsDialog::Page>(*page))
+                                : std::nullopt);
+}
+
 void MainWindow::CreateWindows() {
+    Preferences();
     Help();
     Players();
     GameOptions();

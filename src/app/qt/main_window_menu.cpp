@@ -2,6 +2,7 @@
 #include "app/core/interface_language.h"
 #include "app/qt/main_window.h"
 #include "app/qt/navigator_window.h"
+#include "app/qt/options_dialog.h"
 #include "app/qt/start_menu_panel.h"
 #include "common/interface_texts.h"
 #include "common/program_path.h"
@@ -106,8 +107,15 @@ void MainWindow::buildActions() {
     add("RglesCommandes1", "The Guide", QKeySequence(Qt::Key_F1), [this] { RglesCommandes1Click(); });
     add("Statistiques1", "Statistics...", QKeySequence(Qt::CTRL | Qt::Key_T),
         [this] { Statistiques1Click(); });
-    add("Options1", "Preferences...", QKeySequence(Qt::CTRL | Qt::Key_G), {});
-    add("Parameters1", "Parameters...", {}, {});
+    QAction* preferences = add("Options1", "Preferences...", QKeySequence(Qt::CTRL | Qt::Key_G), [this] {
+        if (Preferences().isVisible()) {
+            Preferences().close();
+        } else {
+            ShowPreferences(std::nullopt);
+        }
+    });
+    preferences->setCheckable(true);
+    add("Parameters1", "Parameters...", {}, [this] { ShowPreferences(OptionsDialog::Graphics); });
     QAction* information =
         add("Vuedinformation1", "Information View", {}, [this] { Vuedinformation1Click(); });
     information->setCheckable(true);

@@ -12,6 +12,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QWidget>
 
 #include <functional>
@@ -149,6 +150,17 @@ void forEachListText(QObject* o, const std::function<QString(int, const QString*
     }
 }
 
+// Tree items keep their note beside their text.
+constexpr int kKeyRole = Qt::UserRole + 77;
+
+void forEachTreeItem(QObject* o, const std::function<void(QTreeWidgetItem*)>& visit) {
+    if (auto* tree = qobject_cast<QTreeWidget*>(o)) {
+        for (QTreeWidgetItemIterator it(tree); *it != nullptr; ++it) {
+            visit(*it);
+        }
+    }
+}
+
 } // namespace
 
 void LearnTexts(const std::set<std::string>& english) {
@@ -179,6 +191,14 @@ void LearnTexts(const std::set<std::string>& english) {
         if (learned) {
             o->setProperty("uiKey_list", notes);
         }
+        forEachTreeItem(o, [&](QTreeWidgetItem* item) {
+            if (!item->data(0, kKeyRole).isValid()) {
+                if (const auto found = match(item->text(0), english)) {
+                    item->setData(0, kKeyRole,
+                                  QStringList{found->first, QString::fromStdString(found->second)});
+                }
+            }
+        });
     }
 }
 
@@ -200,6 +220,12 @@ void Retranslate() {
                 return i < notes.size() && notes[i].isValid() ? translated(notes[i]) : *t;
             });
         }
+        forEachTreeItem(o, [&](QTreeWidgetItem* item) {
+            const QVariant note = item->data(0, kKeyRole);
+            if (note.isValid()) {
+                item->setText(0, translated(note));
+            }
+        });
     }
 }
 
@@ -220,6 +246,7 @@ std::vector<std::string> UntranslatedTexts(const std::set<std::string>& english)
             check(o, *t, "item");
             return *t;
         });
+        forEachTreeItem(o, [&](QTreeWidgetItem* item) { check(o, item->text(0), "tree item"); });
     }
     return left;
 }
