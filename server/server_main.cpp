@@ -4,6 +4,7 @@
 #include "http_server.h"
 #include "storage.h"
 
+#include <csignal>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -118,6 +119,8 @@ int Admin(const std::vector<std::string>& args) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // A closed output (a log pipe whose reader went away) must not end the server.
+    std::signal(SIGPIPE, SIG_IGN);
     std::vector<std::string> args(argv + 1, argv + argc);
     if (!args.empty() && args[0] == "admin") {
         return Admin(std::vector<std::string>(args.begin() + 1, args.end()));
@@ -205,7 +208,9 @@ int main(int argc, char** argv) {
         config.publicUrl += '/';
     }
     game = std::make_unique<GameServer>(*storage, accounts, config);
-    std::cout << "listening on " << config.publicUrl << std::endl;
+    // The address actually bound first: tests and scripts read it from this line.
+    std::cout << "listening on http://" << listen.address << ":" << http.Port() << "/" << std::endl;
+    std::clog << "clients reach it at " << config.publicUrl << std::endl;
     http.Run();
     return 0;
 }

@@ -196,6 +196,10 @@ bool Bot::WaitForSeat(std::string& error) {
         if (r.ok && r.body.rfind("*01:", 0) == 0) {
             break;
         }
+        if ((!r.ok || r.status >= 400) && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::seconds(1));
+            continue; // no answer: the network, not a refusal
+        }
         // A table that just ended may keep the player a moment; anything else is final.
         if (!r.ok || r.body.rfind("*rj:ar", 0) != 0 || std::chrono::steady_clock::now() > deadline) {
             error = "connect refused: " + (r.ok ? r.body : r.error);

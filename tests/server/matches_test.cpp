@@ -40,15 +40,7 @@ std::vector<testing::TranscriptFindings> CheckTranscripts(const std::filesystem:
 void PlayAllTableSizes(const testing::ServerProcess& server, const std::filesystem::path& transcripts,
                        bool protectedMode) {
     std::vector<pid_t> bots;
-    // One competition per table size, so that the three groups play at once without mixing.
-    const std::vector<std::string> names = {"", "", "Two", "Three", "Four"};
-    for (const int players : {2, 3, 4}) {
-        const std::string seats = std::to_string(players) + "-" + std::to_string(players);
-        ASSERT_EQ(testing::RunProgram({QUENLOR_SERVER_PATH, "admin", "--db",
-                                       "sqlite:" + server.Database().string(), "add-competition",
-                                       names[static_cast<std::size_t>(players)], "--seats", seats}),
-                  0);
-    }
+    ASSERT_TRUE(testing::AddTableSizeCompetitions(server));
     for (const int players : {2, 3, 4}) {
         // The bot checks that the server recorded every match with the winners its own game found.
         std::vector<std::string> args = {QUENLOR_WEBBOT_PATH,
@@ -63,7 +55,7 @@ void PlayAllTableSizes(const testing::ServerProcess& server, const std::filesyst
                                          "--transcript",
                                          transcripts.string(),
                                          "--competition",
-                                         names[static_cast<std::size_t>(players)]};
+                                         testing::TableSizeCompetition(players)};
         if (protectedMode) {
             args.emplace_back("--protected");
         }

@@ -19,7 +19,7 @@ namespace quenlor::testing {
 
 class ServerProcess {
 public:
-    ServerProcess() {
+    explicit ServerProcess(const std::vector<std::string>& extra = {}) {
         int out[2];
         if (pipe(out) != 0) {
             return;
@@ -33,6 +33,7 @@ public:
                                          "--open-competition", "--gather-seconds", "1",
                                          // Every bot of a test comes from one address.
                                          "--rate-limit", "2000"};
+        args.insert(args.end(), extra.begin(), extra.end());
         std::vector<char*> argv;
         for (std::string& a : args) {
             argv.push_back(a.data());
@@ -108,6 +109,23 @@ inline int WaitProgram(pid_t pid) {
 // Runs a program to its end and gives its exit status (-1 when it could not run).
 inline int RunProgram(std::vector<std::string> args, const std::string& errors = {}) {
     return WaitProgram(StartProgram(std::move(args), errors));
+}
+
+// Competitions "Two", "Three" and "Four" with tables of exactly that many seats, so that groups
+// of bots of each size play at once without mixing. The name of the competition for n seats.
+inline std::string TableSizeCompetition(int seats) {
+    static const char* names[] = {"", "", "Two", "Three", "Four"};
+    return names[seats];
+}
+inline bool AddTableSizeCompetitions(const ServerProcess& server) {
+    for (const int seats : {2, 3, 4}) {
+        const std::string range = std::to_string(seats) + "-" + std::to_string(seats);
+        if (RunProgram({QUENLOR_SERVER_PATH, "admin", "--db", "sqlite:" + server.Database().string(),
+                        "add-competition", TableSizeCompetition(seats), "--seats", range}) != 0) {
+            return false;
+        }
+    }
+    return true;
 }
 
 } // namespace quenlor::testing
