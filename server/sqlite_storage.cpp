@@ -205,20 +205,21 @@ public:
         return id;
     }
 
-    void EndGame(const GameResult& r) override {
+    bool EndGame(const GameResult& r) override {
         std::lock_guard lock(mutex_);
         std::vector<std::string> scores;
         for (const int score : r.scores) {
             scores.push_back(std::to_string(score));
         }
         Statement s(db_, "UPDATE games SET scores = ?, winners = ?, status = ?, reason = ?,"
-                         " ended = strftime('%s','now') WHERE id = ?");
+                         " ended = strftime('%s','now') WHERE id = ? AND status = 'playing'");
         s.Bind(1, Join(scores))
             .Bind(2, Join(r.winners))
             .Bind(3, r.status)
             .Bind(4, r.reason)
             .Bind(5, r.id)
             .Step();
+        return sqlite3_changes(db_) == 1;
     }
 
     void RecordReport(std::int64_t game, const std::string& nickname, const std::string& report) override {
@@ -286,12 +287,11 @@ private:
 
 std::unique_ptr<Storage> OpenStorage(const std::string& address, std::string& error) {
     const std::string sqlitePrefix = "sqlite:";
+    if (address.rfind("postgresql://", 0) == 0 || address.rfind("postgres://", 0) == 0) {
+        return OpenPostgresStorage(address, error);
+    }
     if (address.rfind(sqlitePrefix, 0) != 0) {
-        if (address.rfind("postgresql:", 0) == 0 || address.rfind("postgres:", 0) == 0) {
-            error = "PostgreSQL storage is not supported in this build; use sqlite:PATH";
-        } else {
-            error = "unknown database address (expected sqlite:PATH): " + address;
-        }
+        error = "unknown database address (expected sqlite:PATH or postgresql://...): " + address;
         return nullptr;
     }
     const std::string path = address.substr(sqlitePrefix.size());
