@@ -13,6 +13,7 @@
 #include "app/qt/start_menu_panel.h"
 #include "app/qt/user_dialogs.h"
 #include "common/program_path.h"
+#include "options/liste_options.h"
 #include "program_folder.h"
 #include "view/qt/view_widget.h"
 #include "view/scene/screen_items.h"
@@ -24,6 +25,7 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -555,6 +557,62 @@ TEST(ProgramTest, TheGameOptionsDialogSeatsTheChosenOpponents) {
     EXPECT_EQ(names[0], "Lise Bellerive");
     EXPECT_EQ(names[2], "Ramon Elizalde");
     EXPECT_EQ(shownNames, (std::vector<std::string>{"LISE BELLERIVE", "RAMON ELIZALDE"}));
+}
+
+TEST(ProgramTest, EveryPageOfTheOptionsDialogInBothLanguages) {
+    TempDir dir;
+    PrepareRun(dir);
+    CommandLine line(dir.path());
+    QApplication app(line.argc, line.argv.data());
+    const fs::path shots = fs::path(QUENLOR_SCREENSHOTS) / "preferences";
+    std::string theme;
+    int delay = -1;
+    int pagesShown = 0;
+    ProgramSetup setup;
+    setup.started = [&](MainWindow& window) {
+        QTimer::singleShot(300, &window, [&] {
+            fs::create_directories(shots);
+            for (const char* language : {"quenlorseries22_english.lng", "quenlorseries22_french.lng"}) {
+                window.ChooseLanguage(language);
+                for (int p = OptionsDialog::Graphics; p <= OptionsDialog::Firewall; ++p) {
+                    window.ShowPreferences(p);
+                    QApplication::processEvents();
+                    if (window.Preferences().CurrentPage() == p && window.Preferences().isVisible()) {
+                        ++pagesShown;
+                    }
+                    window.Preferences().grab().save(
+                        QString::fromStdString((shots / (std::string(language).substr(16, 2) + "-page-" +
+                                                         std::to_string(p) + ".png"))
+                                                   .string()));
+                }
+            }
+            // The scenery and the computer's speed, changed on their pages.
+            window.ShowPreferences(OptionsDialog::Scenery);
+            auto* list = window.Preferences().findChild<QListWidget*>("ListBoxC2");
+            const auto found = list->findItems("en la playa", Qt::MatchFixedString);
+            if (!found.isEmpty()) {
+                list->setCurrentItem(found.front());
+                list->itemClicked(found.front());
+            }
+            window.ShowPreferences(OptionsDialog::Cpu);
+            window.Preferences().findChild<QScrollBar*>("ScrollBar1")->setValue(6);
+            theme = window.Options().themeFile;
+            delay = window.Options().cpuDelay;
+            window.Preferences().close();
+            window.ViewArea().update();
+            QTimer::singleShot(500, &window, [&] {
+                window.grab().save(QString::fromStdString((shots / "beach.png").string()));
+                window.ShutDownQuietly();
+            });
+        });
+    };
+    EXPECT_EQ(RunProgram(line.argc, line.argv.data(), setup), 0);
+    EXPECT_EQ(pagesShown, 22);
+    EXPECT_EQ(theme, "en la playa.thm");
+    EXPECT_EQ(delay, 3);
+    const ListeOptions stored = ListeOptions::Load("param.ini", dir.programDirectory()).options;
+    EXPECT_EQ(stored.themeFile, "en la playa.thm");
+    EXPECT_EQ(stored.cpuSpeed, 6);
 }
 
 } // namespace
