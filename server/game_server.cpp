@@ -21,7 +21,7 @@ bool ProtectedRequest(const Request& request) {
 } // namespace
 
 GameServer::GameServer(Storage& storage, Accounts& accounts, ServerConfig config)
-    : storage_(storage), accounts_(accounts), config_(std::move(config)) {}
+    : storage_(storage), shared_(storage.Shared()), accounts_(accounts), config_(std::move(config)) {}
 
 Reply GameServer::Handle(const Request& request) {
     if (!WithinRate(request.peer, Clock::now())) {
@@ -178,8 +178,12 @@ void GameServer::Matchmake(const Competition& competition, Clock::time_point now
     for (const Lobby::Group& group : lobby_.Gather(competition, config_.gather, now)) {
         const std::vector<std::string>& players = group.players;
         const std::int64_t id = storage_.BeginGame(competition.name, players);
-        tables_[id] = std::make_unique<GameTable>(id, competition.name, players, seeds_(), config_.limits,
-                                                  now, group.protectedMode);
+        const std::uint64_t seed = seeds_();
+        // Other server processes build the same table from this and replay its inputs.
+        storage_.SaveTableSetup({id, competition.name, players, seed, group.protectedMode, Millis(now)});
+        tables_[id] = std::make_unique<GameTable>(id, competition.name, players, seed, config_.limits, now,
+                                                  group.protectedMode);
+        applied_[id] = 0;
         std::string names;
         for (const std::string& p : players) {
             lobby_.Seat(p, id);
@@ -197,7 +201,7 @@ Reply GameServer::LobbyRequest(const Request& request) {
         return Reply::Rejection("id");
     }
     const std::string& req = request.Param("req");
-    const auto now = Clock::now();
+    const auto now = Now();
     if (req == "01") {
         const std::optional<Competition> competition = FindCompetition(request.Param("wnomcomp"));
         if (!competition || !OpenNow(*competition)) {
@@ -211,6 +215,7 @@ Reply GameServer::LobbyRequest(const Request& request) {
         }
         const std::vector<Standing> standings = storage_.Standings(competition->name);
         std::lock_guard lock(mutex_);
+        const SharedLobby lobby(*this);
         if (!lobby_.Connect(*nickname, competition->name, now, ProtectedRequest(request))) {
             return Reply::Rejection("ar");
         }
@@ -219,11 +224,20 @@ Reply GameServer::LobbyRequest(const Request& request) {
     }
     if (req == "02") {
         std::lock_guard lock(mutex_);
+        const SharedLobby lobby(*this);
         lobby_.Disconnect(*nickname);
         return Reply::Text("*02:");
     }
     if (req == "03" || req == "5" || req == "05" || req == "07") {
-        std::unique_lock lock(mutex_);
+        const std::optional<std::int64_t> ack =
+            request.Has("wack") ? wire::ToInt64(request.Param("wack")) : std::optional<std::int64_t>(0);
+        if (!ack) {
+            return Reply::Rejection("rq");
+        }
+        const std::vector<Standing> standings =
+            req == "03" ? storage_.Standings(request.Param("wnomcomp")) : std::vector<Standing>();
+        std::lock_guard lock(mutex_);
+        const SharedLobby lobby(*this);
         if (!lobby_.Touch(*nickname, now)) {
             return Reply::Rejection("nc");
         }
@@ -231,15 +245,7 @@ Reply GameServer::LobbyRequest(const Request& request) {
             return Reply::Text("*07:");
         }
         if (req == "03") {
-            lock.unlock();
-            const std::vector<Standing> standings = storage_.Standings(request.Param("wnomcomp"));
-            lock.lock();
             return Reply::Text(lobby_.Lists("*03:", *nickname, standings, false));
-        }
-        const std::optional<std::int64_t> ack =
-            request.Has("wack") ? wire::ToInt64(request.Param("wack")) : std::optional<std::int64_t>(0);
-        if (!ack) {
-            return Reply::Rejection("rq");
         }
         return Reply::Text(lobby_.TakeMessages(*nickname, *ack));
     }
@@ -255,7 +261,11 @@ void GameServer::Settle(GameTable& table, Clock::time_point now) {
     }
     endedAt_[table.Id()] = now;
     const GameResult result = table.Result();
-    storage_.EndGame(result);
+    // Another server process replaying the same table may have stored it first.
+    if (!storage_.EndGame(result)) {
+        return;
+    }
+    const SharedLobby lobby(*this);
     for (const std::string& p : table.Players()) {
         // Only the seat that caused a cancellation waits before it may connect again.
         lobby_.LeaveTable(p, table.SeatOf(p) == table.Offender(), now);
@@ -268,55 +278,82 @@ Reply GameServer::PlayRequest(const Request& request) {
     if (!nickname) {
         return Reply::Rejection("id");
     }
+    // The request becomes one input of the table, checked before anything changes.
     const std::string& req = request.Param("req");
-    const auto now = Clock::now();
+    TableEvent event;
+    bool changesTable = true;
     std::string report;
+    if (req == "READY_TOSTART") {
+        event.kind = 'R';
+    } else if (req == "03") {
+        const std::optional<std::int64_t> ack =
+            request.Has("wack") ? wire::ToInt64(request.Param("wack")) : std::optional<std::int64_t>(0);
+        if (!ack) {
+            return Reply::Rejection("rq");
+        }
+        event.kind = 'P';
+        event.number = *ack;
+    } else if (req == "04") {
+        const std::optional<int> counter = wire::ToInt(request.Param("viop"));
+        if (!counter || request.Param("wmess").size() > 300) {
+            return Reply::Rejection("rq");
+        }
+        event.kind = 'S';
+        event.number = *counter;
+        event.body = request.Param("wmess");
+    } else if (req == "READY_CONTINUE") {
+        event.kind = 'C';
+    } else if (req == "END" || req == "QUIT") {
+        report = req;
+        for (int k = 0; k < 4; ++k) {
+            const std::string name = "scJ" + std::to_string(k);
+            if (request.Has(name)) {
+                report += " " + name + "=" + wire::Field(request.Param(name).substr(0, 12));
+            }
+        }
+        event.kind = 'Q';
+        changesTable = req == "QUIT";
+    } else {
+        return Reply::Rejection("rq");
+    }
+
+    const auto now = Now();
     std::int64_t reportGame = 0;
     Reply reply = Reply::Text("OK");
     {
         std::lock_guard lock(mutex_);
-        const auto found = tableOf_.find(*nickname);
-        const auto table = found == tableOf_.end() ? tables_.end() : tables_.find(found->second);
-        if (table == tables_.end()) {
+        std::int64_t id = 0;
+        if (shared_) {
+            id = storage_.LatestGameOf(*nickname);
+        } else if (const auto found = tableOf_.find(*nickname); found != tableOf_.end()) {
+            id = found->second;
+        }
+        const SharedLock tableLock(*this, id);
+        GameTable* table = shared_ ? SyncTable(id) : nullptr;
+        if (!shared_ && tables_.count(id) != 0) {
+            table = tables_[id].get();
+        }
+        if (table == nullptr) {
             return Reply::Rejection("ng");
         }
-        GameTable& t = *table->second;
-        const int seat = t.SeatOf(*nickname);
+        GameTable& t = *table;
         if (t.Protected() != ProtectedRequest(request)) {
             return Reply::Rejection("pm"); // a table speaks one mode
         }
-        if (req == "READY_TOSTART") {
-            t.ReadyToStart(seat, now);
+        event.seat = t.SeatOf(*nickname);
+        event.atMs = Millis(now);
+        if (changesTable) {
+            const std::string answer = RecordEvent(t, event, now);
+            if (event.kind == 'P') {
+                reply = Reply::Text(answer);
+            }
+        }
+        if (event.kind == 'R') {
+            const SharedLobby lobby(*this);
             lobby_.SetBusy(*nickname);
-        } else if (req == "03") {
-            const std::optional<std::int64_t> ack =
-                request.Has("wack") ? wire::ToInt64(request.Param("wack")) : std::optional<std::int64_t>(0);
-            if (!ack) {
-                return Reply::Rejection("rq");
-            }
-            reply = Reply::Text(t.Poll(seat, now, *ack));
-        } else if (req == "04") {
-            const std::optional<int> counter = wire::ToInt(request.Param("viop"));
-            if (!counter || request.Param("wmess").size() > 300) {
-                return Reply::Rejection("rq");
-            }
-            t.Send(seat, *counter, request.Param("wmess"), now);
-        } else if (req == "READY_CONTINUE") {
-            t.ReadyToContinue(seat, now);
-        } else if (req == "END" || req == "QUIT") {
+        }
+        if (!report.empty()) {
             reportGame = t.Id();
-            report = req;
-            for (int k = 0; k < 4; ++k) {
-                const std::string name = "scJ" + std::to_string(k);
-                if (request.Has(name)) {
-                    report += " " + name + "=" + wire::Field(request.Param(name).substr(0, 12));
-                }
-            }
-            if (req == "QUIT") {
-                t.Quit(seat, now);
-            }
-        } else {
-            return Reply::Rejection("rq");
         }
         Settle(t, now);
     }
@@ -326,16 +363,31 @@ Reply GameServer::PlayRequest(const Request& request) {
     return reply;
 }
 
-void GameServer::Tick(Clock::time_point now) {
+void GameServer::Tick() {
     const std::vector<Competition> competitions = storage_.Competitions();
+    const auto now = Now();
     std::lock_guard lock(mutex_);
-    lobby_.Sweep(now, config_.lobbySilence);
-    for (const Competition& c : competitions) {
-        Matchmake(c, now);
+    {
+        const SharedLobby lobby(*this);
+        lobby_.Sweep(now, config_.lobbySilence);
+        for (const Competition& c : competitions) {
+            Matchmake(c, now);
+        }
     }
     for (auto it = tables_.begin(); it != tables_.end();) {
-        it->second->Tick(now);
-        Settle(*it->second, now);
+        if (!it->second->Over()) {
+            const SharedLock tableLock(*this, it->first);
+            GameTable* table = shared_ ? SyncTable(it->first) : it->second.get();
+            if (table != nullptr && !table->Over()) {
+                TableEvent tick;
+                tick.kind = 'T';
+                tick.atMs = Millis(now);
+                RecordEvent(*table, tick, now);
+            }
+            if (table != nullptr) {
+                Settle(*table, now);
+            }
+        }
         const auto ended = endedAt_.find(it->first);
         if (ended != endedAt_.end() && now - ended->second > config_.keepEndedTable) {
             for (const std::string& p : it->second->Players()) {
@@ -345,6 +397,7 @@ void GameServer::Tick(Clock::time_point now) {
                 }
             }
             endedAt_.erase(ended);
+            applied_.erase(it->first);
             it = tables_.erase(it);
         } else {
             ++it;

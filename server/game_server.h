@@ -37,7 +37,7 @@ public:
 
     Reply Handle(const Request& request);
     // Time limits of tables and the lobby, matchmaking; called about once a second.
-    void Tick(Clock::time_point now = Clock::now());
+    void Tick();
 
 private:
     Reply CompetitionRequest(const Request& request);
@@ -58,7 +58,45 @@ private:
     // Stores results of tables that just ended and writes their log (lock held).
     void Settle(GameTable& table, Clock::time_point now);
 
+    // Several processes on one database (Storage::Shared) share the lobby as saved text and each
+    // table as its list of inputs, which every process replays into its own copy; their clock
+    // is then the wall clock, which they share.
+    Clock::time_point Now() const;
+    static std::int64_t Millis(Clock::time_point t);
+    static Clock::time_point FromMillis(std::int64_t ms);
+    // Holds the lobby for this request against the other processes, up to date; saved on release.
+    class SharedLobby {
+    public:
+        explicit SharedLobby(GameServer& server);
+        ~SharedLobby();
+        SharedLobby(const SharedLobby&) = delete;
+        SharedLobby& operator=(const SharedLobby&) = delete;
+
+    private:
+        GameServer& server_;
+    };
+    // Holds one table against the other processes (nothing for game 0 or a single process).
+    class SharedLock {
+    public:
+        SharedLock(GameServer& server, std::int64_t game);
+        ~SharedLock();
+        SharedLock(const SharedLock&) = delete;
+        SharedLock& operator=(const SharedLock&) = delete;
+
+    private:
+        GameServer& server_;
+        std::int64_t game_;
+    };
+    // The table brought up to date with every input stored so far; none when unknown (lock held).
+    GameTable* SyncTable(std::int64_t game);
+    // Stores the input (shared) and plays it on the table; a poll's reply.
+    std::string RecordEvent(GameTable& table, TableEvent event, Clock::time_point now);
+    static std::string ApplyEvent(GameTable& table, const TableEvent& event, Clock::time_point at);
+
     Storage& storage_;
+    bool shared_;
+    std::int64_t lobbyVersion_ = 0;
+    std::map<std::int64_t, std::int64_t> applied_; // game -> last input played here
     Accounts& accounts_;
     ServerConfig config_;
 

@@ -104,7 +104,7 @@ std::string Lobby::TakeMessages(const std::string& nickname, std::int64_t ack) {
             s.messages.pop_front();
         }
         for (auto [seq, fields] : s.messages) {
-            if (s.protectedMode) {
+            if (s.protectedMode && fields.size() > 4) {
                 fields[4] = std::to_string(seq);
             }
             out += wire::Record(fields);
@@ -186,6 +186,78 @@ void Lobby::Sweep(Clock::time_point now, std::chrono::seconds silence) {
         return entry.second.state == State::Free && now - entry.second.lastSeen > silence;
     });
     std::erase_if(leftEarly_, [&](const auto& entry) { return now - entry.second > kRejoinDelay; });
+}
+
+namespace {
+
+std::int64_t Ticks(Lobby::Clock::time_point t) {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(t.time_since_epoch()).count();
+}
+
+Lobby::Clock::time_point FromTicks(std::int64_t ms) {
+    return Lobby::Clock::time_point(std::chrono::milliseconds(ms));
+}
+
+std::vector<std::string> Cut(const std::string& line, char separator) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    for (std::size_t at; (at = line.find(separator, start)) != std::string::npos; start = at + 1) {
+        parts.push_back(line.substr(start, at - start));
+    }
+    parts.push_back(line.substr(start));
+    return parts;
+}
+
+} // namespace
+
+// One line per session ("S"), per waiting message ("M", its fields apart by 0x1f) and per
+// player who left early ("L"); fields apart by tabs, which no nickname or message holds.
+std::string Lobby::Save() const {
+    std::string out;
+    for (const auto& [key, s] : sessions_) {
+        out += "S\t" + key + "\t" + s.nickname + "\t" + s.competition + "\t" +
+               std::to_string(static_cast<int>(s.state)) + "\t" + (s.protectedMode ? "1" : "0") + "\t" +
+               std::to_string(s.lastSeq) + "\t" + std::to_string(Ticks(s.lastSeen)) + "\t" +
+               std::to_string(Ticks(s.freeSince)) + "\t" + std::to_string(s.game) + "\n";
+        for (const auto& [seq, fields] : s.messages) {
+            std::string joined;
+            for (std::size_t i = 0; i < fields.size(); ++i) {
+                joined += (i == 0 ? "" : "\x1f") + fields[i];
+            }
+            out += "M\t" + key + "\t" + std::to_string(seq) + "\t" + joined + "\n";
+        }
+    }
+    for (const auto& [key, at] : leftEarly_) {
+        out += "L\t" + key + "\t" + std::to_string(Ticks(at)) + "\n";
+    }
+    return out;
+}
+
+void Lobby::Load(const std::string& text) {
+    sessions_.clear();
+    leftEarly_.clear();
+    for (const std::string& line : Cut(text, '\n')) {
+        const std::vector<std::string> f = Cut(line, '\t');
+        try {
+            if (f[0] == "S" && f.size() == 10) {
+                Session& s = sessions_[f[1]];
+                s.nickname = f[2];
+                s.competition = f[3];
+                s.state = static_cast<State>(std::clamp(std::stoi(f[4]), 0, 2));
+                s.protectedMode = f[5] == "1";
+                s.lastSeq = std::stoll(f[6]);
+                s.lastSeen = FromTicks(std::stoll(f[7]));
+                s.freeSince = FromTicks(std::stoll(f[8]));
+                s.game = std::stoll(f[9]);
+            } else if (f[0] == "M" && f.size() == 4 && sessions_.count(f[1]) != 0) {
+                sessions_[f[1]].messages.emplace_back(std::stoll(f[2]), Cut(f[3], '\x1f'));
+            } else if (f[0] == "L" && f.size() == 3) {
+                leftEarly_[f[1]] = FromTicks(std::stoll(f[2]));
+            }
+        } catch (const std::exception&) {
+            // A damaged line loses that entry only.
+        }
+    }
 }
 
 } // namespace quenlor::server

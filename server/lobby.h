@@ -56,6 +56,11 @@ public:
 
     std::size_t Size() const { return sessions_.size(); }
 
+    // The whole lobby as text and back, for server processes that share it through their
+    // database. Times are kept as counts of the clock, which those processes share.
+    std::string Save() const;
+    void Load(const std::string& text);
+
 private:
     struct Session {
         std::string nickname;

@@ -15,7 +15,8 @@ const char* kHelp = R"(quenlor-webbot: plays web games against a quenlor-server.
 
 Usage: quenlor-webbot --site http://HOST:PORT/ [--players N] [--matches M] [--protected] [...]
 
-  --site URL            the server root (site base URL/red/)
+  --site URL            the server root (site base URL/red/); given again, the players
+                        take the servers in turn (servers sharing one database)
   --competition NAME    the competition to play in (default: the first Martinican one)
   --players N           players signed up and seated together, 2 to 4 (default 2)
   --matches M           matches to play one after another (default 1)
@@ -36,6 +37,7 @@ players' own games found.
 
 int main(int argc, char** argv) {
     BotOptions options;
+    std::vector<std::string> sites;
     int players = 2;
     int matches = 1;
     try {
@@ -51,7 +53,8 @@ int main(int argc, char** argv) {
                 std::cout << kHelp;
                 return 0;
             } else if (a == "--site") {
-                options.site = next();
+                sites.push_back(next());
+                options.site = sites.front();
             } else if (a == "--players") {
                 players = std::stoi(next());
             } else if (a == "--matches") {
@@ -72,8 +75,16 @@ int main(int argc, char** argv) {
                 throw std::invalid_argument("unknown option " + a + " (see --help)");
             }
         }
-        if (options.site.empty() || !ParseUrl(options.site)) {
+        if (sites.empty()) {
             throw std::invalid_argument("--site http://HOST:PORT/ is required");
+        }
+        for (std::string& site : sites) {
+            if (!ParseUrl(site)) {
+                throw std::invalid_argument("not a site address: " + site);
+            }
+            if (site.back() != '/') {
+                site += '/';
+            }
         }
         if (players < 2 || players > 4 || matches < 1) {
             throw std::invalid_argument("--players takes 2 to 4, --matches at least 1");
@@ -81,9 +92,6 @@ int main(int argc, char** argv) {
     } catch (const std::exception& e) {
         std::cerr << "quenlor-webbot: " << e.what() << '\n';
         return 2;
-    }
-    if (options.site.back() != '/') {
-        options.site += '/';
     }
 
     std::mt19937 rng(std::random_device{}());
@@ -100,6 +108,7 @@ int main(int argc, char** argv) {
     for (int i = 0; i < players; ++i) {
         const std::string nickname = "bot" + run + "-" + std::to_string(i);
         BotOptions own = options;
+        own.site = sites[static_cast<std::size_t>(i) % sites.size()];
         if (!options.transcript.empty()) {
             own.transcript = options.transcript + "/" + nickname + ".txt";
         }

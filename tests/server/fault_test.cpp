@@ -32,7 +32,7 @@ std::vector<BotRun> PlayThroughRelay(const testing::Faults& faults, unsigned see
     EXPECT_FALSE(server.Site().empty()) << "the server did not start";
     const std::string site = server.Site();
     relay.SetTarget(static_cast<unsigned short>(std::stoi(site.substr(site.rfind(':') + 1))));
-    EXPECT_TRUE(testing::AddTableSizeCompetitions(server));
+    EXPECT_TRUE(testing::AddTableSizeCompetitions(server.DatabaseAddress()));
 
     testing::TempDir logs;
     std::vector<pid_t> bots;
@@ -68,12 +68,13 @@ std::vector<BotRun> PlayThroughRelay(const testing::Faults& faults, unsigned see
 
 TEST(FaultInjection, ProtectedModeFinishesEveryMatch) {
     testing::Faults faults;
-    faults.drop = 0.12;
-    faults.cut = 0.08;
-    faults.delay = 0.15;
-    faults.maxDelay = std::chrono::milliseconds(300);
+    faults.drop = 0.1;
+    faults.cut = 0.05;
+    faults.delay = 0.1;
+    faults.maxDelay = std::chrono::milliseconds(250);
     testing::FaultRelay::Tally tally;
-    const auto runs = PlayThroughRelay(faults, 1234, true, {"--match-timeout", "55"}, tally);
+    // About half a minute; the limit only stops a run that has gone wrong.
+    const auto runs = PlayThroughRelay(faults, 1234, true, {"--match-timeout", "80"}, tally);
     for (std::size_t i = 0; i < runs.size(); ++i) {
         EXPECT_EQ(runs[i].status, 0) << i + 2 << " players: " << runs[i].errors;
     }

@@ -40,7 +40,7 @@ std::vector<testing::TranscriptFindings> CheckTranscripts(const std::filesystem:
 void PlayAllTableSizes(const testing::ServerProcess& server, const std::filesystem::path& transcripts,
                        bool protectedMode) {
     std::vector<pid_t> bots;
-    ASSERT_TRUE(testing::AddTableSizeCompetitions(server));
+    ASSERT_TRUE(testing::AddTableSizeCompetitions(server.DatabaseAddress()));
     for (const int players : {2, 3, 4}) {
         // The bot checks that the server recorded every match with the winners its own game found.
         std::vector<std::string> args = {QUENLOR_WEBBOT_PATH,

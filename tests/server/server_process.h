@@ -19,7 +19,8 @@ namespace quenlor::testing {
 
 class ServerProcess {
 public:
-    explicit ServerProcess(const std::vector<std::string>& extra = {}) {
+    // A temporary SQLite database unless `database` names another.
+    explicit ServerProcess(const std::vector<std::string>& extra = {}, const std::string& database = {}) {
         int out[2];
         if (pipe(out) != 0) {
             return;
@@ -28,8 +29,8 @@ public:
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, out[1], 1);
         posix_spawn_file_actions_addclose(&actions, out[0]);
-        const std::string db = "sqlite:" + (dir_.path() / "server.db").string();
-        std::vector<std::string> args = {QUENLOR_SERVER_PATH, "--listen", "127.0.0.1:0", "--db", db,
+        database_ = database.empty() ? "sqlite:" + (dir_.path() / "server.db").string() : database;
+        std::vector<std::string> args = {QUENLOR_SERVER_PATH, "--listen", "127.0.0.1:0", "--db", database_,
                                          "--open-competition", "--gather-seconds", "1",
                                          // Every bot of a test comes from one address.
                                          "--rate-limit", "2000"};
@@ -69,9 +70,11 @@ public:
     // "http://127.0.0.1:PORT/", empty when the server did not start.
     const std::string& Site() const { return site_; }
     std::filesystem::path Database() const { return dir_.path() / "server.db"; }
+    std::string DatabaseAddress() const { return database_; }
 
 private:
     TempDir dir_;
+    std::string database_;
     pid_t pid_ = -1;
     std::string site_;
 };
@@ -117,11 +120,11 @@ inline std::string TableSizeCompetition(int seats) {
     static const char* names[] = {"", "", "Two", "Three", "Four"};
     return names[seats];
 }
-inline bool AddTableSizeCompetitions(const ServerProcess& server) {
+inline bool AddTableSizeCompetitions(const std::string& database) {
     for (const int seats : {2, 3, 4}) {
         const std::string range = std::to_string(seats) + "-" + std::to_string(seats);
-        if (RunProgram({QUENLOR_SERVER_PATH, "admin", "--db", "sqlite:" + server.Database().string(),
-                        "add-competition", TableSizeCompetition(seats), "--seats", range}) != 0) {
+        if (RunProgram({QUENLOR_SERVER_PATH, "admin", "--db", database, "add-competition",
+                        TableSizeCompetition(seats), "--seats", range}) != 0) {
             return false;
         }
     }
