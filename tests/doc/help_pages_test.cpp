@@ -291,7 +291,8 @@ TEST_P(LanguagePages, GuideAndControlsPagesExistAndTheirLinksLeadSomewhere) {
 }
 
 TEST_P(LanguagePages, GuideLinksTheControlsPage) {
-    EXPECT_EQ(linkedFiles(guideOf(GetParam())).count("doc/html_" + GetParam() + "/quenlorseries_3_2.htm"), 1u);
+    EXPECT_EQ(linkedFiles(guideOf(GetParam())).count("doc/html_" + GetParam() + "/quenlorseries_3_2.htm"),
+              1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothLanguages, LanguagePages, ::testing::ValuesIn(kLanguages));
