@@ -27,10 +27,16 @@ GameServer::SharedLobby::SharedLobby(GameServer& server) : server_(server) {
         return;
     }
     server_.storage_.Lock(0);
-    const auto [version, text] = server_.storage_.LobbyState();
-    if (version != server_.lobbyVersion_) {
-        server_.lobby_.Load(text);
-        server_.lobbyVersion_ = version;
+    try {
+        const auto [version, text] = server_.storage_.LobbyState();
+        if (version != server_.lobbyVersion_) {
+            server_.lobby_.Load(text);
+            server_.lobbyVersion_ = version;
+        }
+    } catch (...) {
+        // A lock left held would stop the lobby of every process.
+        server_.storage_.Unlock(0);
+        throw;
     }
 }
 
