@@ -22,6 +22,8 @@ constexpr int kMaxVolume = 1000;
 constexpr int kMasterVolume = 750;
 constexpr int kVoicesVolume = 500;
 constexpr int kMusicVolume = 380;
+// Our own music track, shipped in themes\sounds.
+constexpr const char* kGameSoundPath = "themes\\sounds\\Quenlor Lounge.wav";
 constexpr int kRememberedAccounts = 5; // logins[5] is the default account
 
 struct CameraPreset {
@@ -162,7 +164,7 @@ void exchange(Options& o, Io& io) {
     io.Flag("Voices mute", o.voicesMute, true);
     io.Integer("Sound mode", o.soundMode, 0);
     io.Drive("CD directory", o.cdDrive);
-    io.Text("Game sound path", o.gameSoundPath, "");
+    io.Text("Game sound path", o.gameSoundPath, kGameSoundPath);
     io.Flag("Display sound form", o.displaySoundForm, false);
     io.Integer("Master volume", o.masterVolume, kMasterVolume);
     io.Integer("Voices volume", o.voicesVolume, kVoicesVolume);

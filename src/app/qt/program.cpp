@@ -6,8 +6,11 @@
 #include "app/qt/main_window.h"
 #include "app/qt/retranslate.h"
 #include "app/qt/single_instance.h"
+#include "app/qt/sound_player_window.h"
 #include "app/qt/start_menu_panel.h"
 #include "app/qt/user_dialogs.h"
+#include "app/sound/qt_sound_channel.h"
+#include "app/sound/sound_system.h"
 #include "common/interface_texts.h"
 #include "common/program_path.h"
 #include "common/random.h"
@@ -117,10 +120,16 @@ int RunProgram(int argc, char** argv, const ProgramSetup& setup) {
     // the chosen language then replaces it everywhere at once.
     SetInterfaceTexts({});
     DesktopDialogs desktopDialogs;
-    SilentSound silence;
+    // Sound needs an output device only; without one (or with a test's sound) it stays silent.
+    const bool soundAvailable = setup.sound == nullptr && SoundDevicePresent();
+    SoundSystem sound(options, soundAvailable
+                                   ? std::function<SoundSystem::Channels(SoundChannelEvents&)>(MakeQtChannels)
+                                   : nullptr);
+    sound.save = [&options] { options.Save(); };
     MainWindow window(options, setup.dialogs ? *setup.dialogs : desktopDialogs,
-                      setup.sound ? *setup.sound : silence);
+                      setup.sound ? *setup.sound : sound);
     window.CreateWindows();
+    auto* soundPlayer = new SoundPlayerWindow(&window, sound, options, *window.Action("SoundPlayer1"));
     LearnTexts(EnglishTexts());
     const std::optional<std::string> languageNotice = StartLanguage(options);
     window.LanguageChanged();
@@ -154,6 +163,7 @@ int RunProgram(int argc, char** argv, const ProgramSetup& setup) {
 
     window.show();
     window.MenuPanel().ShowCentred();
+    soundPlayer->Start();
     if (languageNotice) {
         window.ShowNotice(*languageNotice);
     } else if (!loaded.readStatus) {
