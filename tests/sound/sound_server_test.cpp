@@ -43,6 +43,18 @@ void writeTone(const std::filesystem::path& path) {
     testing::WriteBytes(path, header + data);
 }
 
+// A short arpeggio on the piano, as a standard MIDI file.
+void writeTune(const std::filesystem::path& path) {
+    std::string events = {0, '\xC0', 0};
+    for (const char note : {60, 64, 67, 72}) {
+        events += {0, '\x90', note, 110, '\x81', '\x70', '\x80', note, 0};
+    }
+    events += {0, '\xFF', '\x2F', 0};
+    const std::string header = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 1, '\xE0'};
+    const auto size = static_cast<char>(events.size());
+    testing::WriteBytes(path, header + std::string{'M', 'T', 'r', 'k', 0, 0, 0, size} + events);
+}
+
 // Our own sound server in a temporary folder, stopped by its process id.
 class SoundServer {
 public:
@@ -108,7 +120,36 @@ void runEventsFor(int milliseconds) {
     }
 }
 
-TEST(SoundServerTest, AVoicePlaysThroughTheServerAndABadFileIsRefused) {
+// Records the null output's monitor.
+class Recorder {
+public:
+    explicit Recorder(const std::string& server) {
+        process_.start("parec", {"--server", QString::fromStdString(server), "-d", "quenlor_null.monitor",
+                                 "--format=s16le", "--rate", QString::number(kRate), "--channels=1", "--raw",
+                                 "--latency-msec=20"});
+        process_.waitForStarted(5000);
+    }
+    ~Recorder() {
+        process_.terminate();
+        process_.waitForFinished(3000);
+    }
+    // The loudest sample recorded within `milliseconds`, or as soon as one exceeds `enough`.
+    int Peak(int milliseconds, int enough = 1 << 16) {
+        QByteArray heard;
+        QElapsedTimer listening;
+        listening.start();
+        while (peakOf(heard) <= enough && listening.elapsed() < milliseconds) {
+            runEventsFor(100);
+            heard += process_.readAllStandardOutput();
+        }
+        return peakOf(heard);
+    }
+
+private:
+    QProcess process_;
+};
+
+TEST(SoundServerTest, AVoiceAndAMidiTunePlayThroughTheServerAndABadFileIsRefused) {
     testing::TempDir folder;
     SoundServer server(folder.path());
     ASSERT_TRUE(server.Ready()) << "pulseaudio did not start";
@@ -123,6 +164,7 @@ TEST(SoundServerTest, AVoicePlaysThroughTheServerAndABadFileIsRefused) {
 
     std::filesystem::create_directories(folder.path() / "players" / "Test");
     writeTone(folder.path() / "players" / "Test" / "hello.wav");
+    writeTune(folder.path() / "players" / "Test" / "tune.mid");
     testing::WriteBytes(folder.path() / "players" / "Test" / "noise.wav", "this is not a sound file at all");
     SetProgramFolder(folder.path());
 
@@ -132,34 +174,21 @@ TEST(SoundServerTest, AVoicePlaysThroughTheServerAndABadFileIsRefused) {
     SoundSystem sound(options, MakeQtChannels);
     ASSERT_TRUE(sound.Available());
 
-    QProcess recorder;
-    recorder.start("parec", {"--server", QString::fromStdString(server.Address()), "-d",
-                             "quenlor_null.monitor", "--format=s16le", "--rate", QString::number(kRate),
-                             "--channels=1", "--raw", "--latency-msec=20"});
-    ASSERT_TRUE(recorder.waitForStarted(5000));
-    runEventsFor(300);
-    const int before = peakOf(recorder.readAllStandardOutput());
-
+    Recorder voice(server.Address());
+    const int before = voice.Peak(300);
     ASSERT_TRUE(sound.Speak(2, "players\\Test\\hello.wav"));
-    // Recorded until the tone is heard, or for five seconds on a slow machine.
-    QByteArray heard;
-    QElapsedTimer listening;
-    listening.start();
-    while (peakOf(heard) <= 3000 && listening.elapsed() < 5000) {
-        runEventsFor(100);
-        heard += recorder.readAllStandardOutput();
-    }
-    const QByteArray recorderErrors = recorder.readAllStandardError();
-    recorder.terminate();
-    recorder.waitForFinished(3000);
-
     EXPECT_LT(before, 100) << "the null output is silent before the voice";
-    EXPECT_GT(peakOf(heard), 3000) << "the voice was heard on the server; the recorder said: "
-                                   << recorderErrors.toStdString();
+    EXPECT_GT(voice.Peak(5000, 3000), 3000) << "the voice was heard on the server";
 
     // "Listen to..." checks with the decoder: a file that is no sound is refused.
     EXPECT_EQ(sound.Listen("players\\Test\\noise.wav"), ListenResult::Invalid);
     EXPECT_EQ(sound.Listen("players\\Test\\hello.wav"), ListenResult::Plays);
+    sound.StopAll();
+
+    // MIDI goes through the software synthesizer and its General MIDI sound font.
+    Recorder music(server.Address());
+    EXPECT_EQ(sound.Listen("players\\Test\\tune.mid"), ListenResult::Plays);
+    EXPECT_GT(music.Peak(5000, 300), 300) << "the MIDI tune was heard on the server";
     sound.StopAll();
 }
 
