@@ -1,7 +1,6 @@
 // Qt Multimedia behind SoundChannel.
 #include "app/sound/qt_sound_channel.h"
 
-#include <QAudio>
 #include <QAudioDevice>
 #include <QEventLoop>
 #include <QMediaDevices>
@@ -19,9 +18,9 @@ bool isAudioCd(const std::string& source) {
 }
 
 float outputVolume(int volume) {
-    // The 0..1000 scale is heard as loudness; the output takes a linear gain.
-    return QAudio::convertVolume(static_cast<float>(volume) / 1000.0F, QAudio::LogarithmicVolumeScale,
-                                 QAudio::LinearVolumeScale);
+    // The 0..1000 scale is a plain gain, as the volumes were always set; a loudness curve would
+    // make the default music level (285) nearly inaudible.
+    return static_cast<float>(volume) / 1000.0F;
 }
 
 } // namespace
