@@ -328,6 +328,24 @@ TEST_F(GameLoopTest, TheAutoPlaySequenceHandsTheHumansSeatToTheComputerAndBack) 
     EXPECT_EQ(g.players[kHuman].kind, kLocalHuman);
 }
 
+TEST_F(GameLoopTest, ARemarkTheSoundPartDoesNotTakeStaysPending) {
+    Jeu& g = Start("Block game", 2);
+    ControlJeu& control = g.Controller();
+    for (const bool taken : {false, true}) {
+        window.takesRemarks = taken;
+        window.spoken.clear();
+        g.currentSeat = 0;
+        g.lastSeat = -1;
+        loop->cpuCountdown = 1; // a waiting tick: no move, no remark of its own
+        control.speaker = 0;
+        control.remark = "players\\Hiro\\hello.wav";
+        loop->Timer1Timer();
+        // Players without files have nothing of their own to say, so the remark is ours.
+        ASSERT_EQ(window.spoken, std::vector<std::string>{"0:players\\Hiro\\hello.wav"});
+        EXPECT_EQ(control.speaker >= 0, !taken) << (taken ? "taken" : "refused");
+    }
+}
+
 TEST_F(GameLoopTest, AMatchPlaysToItsEndOnTicksAlone) {
     Jeu& g = Start("Block game", 2);
     for (const char c : KeySequenceWatcher::AutoPlayWord()) {

@@ -21,8 +21,9 @@ public:
     void ShowFollowingRound(bool shown) override { followingRound = shown; }
     void ShowPlayTime(const std::string& text) override { playTime = text; }
     void ShowTitle(const std::string& rule) override { title = rule; }
-    void Speak(int seat, const std::string& voiceFile) override {
+    bool Speak(int seat, const std::string& voiceFile) override {
         spoken.push_back(std::to_string(seat) + ":" + voiceFile);
+        return takesRemarks;
     }
 
     bool Enabled(LoopAction action) const {
@@ -33,6 +34,7 @@ public:
     std::vector<std::string> messages;
     std::vector<std::string> notices;
     std::vector<std::string> spoken;
+    bool takesRemarks = true;
     bool timerRunning = false;
     int tickInterval = 0;
     bool paused = false;

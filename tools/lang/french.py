@@ -313,4 +313,6 @@ FRENCH_EXTRA = {
     "You": "Vous",
     "You have won the round": "Vous avez gagné la manche",
     "You have won the match": "Vous avez gagné la partie",
+    "No sound device: the program plays silently.": "Aucun périphérique audio : le programme joue en silence.",
+    "No audio CD can be played.": "Aucun CD audio ne peut être lu.",
 }

@@ -207,10 +207,9 @@ void GameLoop::turnStep() {
         }
     }
 
-    if (control.speaker >= 0 && !control.remark.empty()) {
-        window_.Speak(control.speaker, control.remark);
+    if (control.speaker < 0 || control.remark.empty() || window_.Speak(control.speaker, control.remark)) {
+        control.ClearRemark();
     }
-    control.ClearRemark();
     window_.SetTimerRunning(true);
 }
 

@@ -26,8 +26,9 @@ public:
     virtual void ShowPlayTime(const std::string& text) = 0;
     // The rule's name in the toolbar; empty when no game is on.
     virtual void ShowTitle(const std::string& rule) = 0;
-    // Table talk: a seat's remark, the path of a voice file below the program folder.
-    virtual void Speak(int seat, const std::string& voiceFile) = 0;
+    // Table talk: a seat's remark, the path of a voice file below the program folder. False
+    // when the sound part did not take it (voices muted, no sound): it stays pending.
+    virtual bool Speak(int seat, const std::string& voiceFile) = 0;
 };
 
 } // namespace quenlor

@@ -7,6 +7,7 @@
 #include "app/qt/message_window.h"
 #include "app/qt/options_dialog.h"
 #include "app/qt/start_menu_panel.h"
+#include "app/sound/sound_system.h"
 #include "common/interface_texts.h"
 #include "common/random.h"
 #include "common/text_format.h"
@@ -330,8 +331,12 @@ void MainWindow::ShowTitle(const std::string& rule) {
     menuPanel_->hide();
 }
 
-void MainWindow::Speak(int seat, const std::string& voiceFile) {
+bool MainWindow::Speak(int seat, const std::string& voiceFile) {
+    if (auto* system = dynamic_cast<SoundSystem*>(&sound_)) {
+        return system->Speak(seat, voiceFile);
+    }
     sound_.EmetSon(seat, voiceFile);
+    return true;
 }
 
 } // namespace quenlor

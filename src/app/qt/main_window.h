@@ -99,7 +99,7 @@ public:
     void ShowFollowingRound(bool shown) override;
     void ShowPlayTime(const std::string& text) override;
     void ShowTitle(const std::string& rule) override;
-    void Speak(int seat, const std::string& voiceFile) override;
+    bool Speak(int seat, const std::string& voiceFile) override;
 
     QString MessageText() const;
     bool MessageShown() const;

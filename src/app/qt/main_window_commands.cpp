@@ -13,6 +13,7 @@
 #include "app/qt/start_menu_panel.h"
 #include "app/qt/statistics_window.h"
 #include "app/qt/user_dialogs.h"
+#include "app/sound/sound_system.h"
 #include "common/interface_texts.h"
 #include "common/program_path.h"
 #include "options/ini_file.h"
@@ -270,6 +271,35 @@ OptionsDialog& MainWindow::Preferences() {
         Navigator().raise();
     };
     hooks.languageChanged = [this] { LanguageChanged(); };
+    if (auto* system = dynamic_cast<SoundSystem*>(&sound_)) {
+        hooks.volumesChanged = [system] { system->ApplyVolumes(); };
+        hooks.voicesMuted = [system] { system->StopVoices(); };
+        hooks.musicStopped = [system] { system->MusicStop(); };
+        hooks.soundModeChanged = [system] {
+            if (system->changed) {
+                system->changed();
+            }
+        };
+        hooks.listen = [this, system](const std::string& file) {
+            const ListenResult result = system->Listen(file);
+            if (result == ListenResult::Plays) {
+                if (auto* player = findChild<QWidget*>("TForm5")) {
+                    player->show();
+                    player->raise();
+                }
+            }
+            // Only a file that cannot be played is reported; a muted or silent program says nothing.
+            return result != ListenResult::Invalid;
+        };
+        hooks.greeting = [system](const std::string& voiceFile) { system->EmetSon(0, voiceFile); };
+    }
+    hooks.showSoundPlayer = [this] {
+        if (auto* player = findChild<QWidget*>("TForm5")) {
+            player->show();
+            player->raise();
+            player->activateWindow();
+        }
+    };
     preferences_ = new OptionsDialog(this, options_, std::move(hooks));
     connect(preferences_, &QDialog::finished, this, [this] { Action("Options1")->setChecked(false); });
     return *preferences_;
