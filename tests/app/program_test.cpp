@@ -17,6 +17,7 @@
 #include "program_folder.h"
 #include "view/qt/view_widget.h"
 #include "view/scene/screen_items.h"
+#include "view/screen_point.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -235,12 +236,7 @@ private:
     }
 
     std::pair<int, int> screenPoint(const osg::Vec3d& p) const {
-        const scene::Scene& s = const_cast<MainWindow&>(w_).View().Scene();
-        const osg::Matrixd toWindow =
-            s.Camera().ViewMatrix() * s.Camera().ProjectionMatrix(s.Width(), s.Height()) *
-            osg::Matrixd::translate(1, 1, 1) * osg::Matrixd::scale(s.Width() / 2.0, s.Height() / 2.0, 0.5);
-        const osg::Vec3d v = p * toWindow;
-        return {static_cast<int>(v.x()), s.Height() - 1 - static_cast<int>(v.y())};
+        return ScreenPoint(const_cast<MainWindow&>(w_).View().Scene(), p);
     }
 
     // A pixel where picking finds this domino, searched around its centre.
