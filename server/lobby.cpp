@@ -74,21 +74,29 @@ std::string Lobby::Lists(const std::string& tag, const std::string& nickname,
                          const std::vector<Standing>& standings, bool showDisplayNames) const {
     const auto self = sessions_.find(Key(nickname));
     const std::string competition = self == sessions_.end() ? std::string() : self->second.competition;
+    std::map<std::string, const Standing*> byKey;
+    for (const Standing& st : standings) {
+        byKey.emplace(Key(st.nickname), &st);
+    }
     std::string out = tag;
+    std::size_t listed = 0;
     for (const auto& [key, s] : sessions_) {
-        if (s.competition != competition) {
+        // A crowded lobby would send every player to every player each second: the asking
+        // player and the first others only.
+        if (s.competition != competition || (listed >= kListLimit && key != self->first)) {
             continue;
         }
-        const auto standing = std::find_if(standings.begin(), standings.end(),
-                                           [&](const Standing& x) { return Key(x.nickname) == key; });
-        const int won = standing == standings.end() ? 0 : standing->won;
-        const int played = standing == standings.end() ? 0 : standing->played;
+        ++listed;
+        const auto standing = byKey.find(key);
+        const int won = standing == byKey.end() ? 0 : standing->second->won;
+        const int played = standing == byKey.end() ? 0 : standing->second->played;
         out += wire::Record({s.nickname, s.nickname, std::to_string(won) + "/" + std::to_string(played), "",
                              StateCode(s.state), s.competition, "", std::to_string(won)});
     }
     (void)showDisplayNames; // display names are the nicknames until accounts carry one
     out += "*-";
-    for (const Standing& st : standings) {
+    for (std::size_t i = 0; i < standings.size() && i < kListLimit; ++i) {
+        const Standing& st = standings[i];
         out += wire::Record({st.nickname, "", std::to_string(st.won), std::to_string(st.played)});
     }
     out += "*";

@@ -30,6 +30,8 @@ public:
     void Disconnect(const std::string& nickname);
     // True when the player is connected; notes the sign of life.
     bool Touch(const std::string& nickname, Clock::time_point now);
+    // Players and standings listed in one reply at most (the asking player always among them).
+    static constexpr std::size_t kListLimit = 200;
     // "*01:" or "*03:" with the players and opponents lists of the player's competition.
     std::string Lists(const std::string& tag, const std::string& nickname,
                       const std::vector<Standing>& standings, bool showDisplayNames) const;

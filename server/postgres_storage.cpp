@@ -187,21 +187,21 @@ public:
     }
 
     std::vector<Standing> Standings(const std::string& competition) override {
-        std::vector<Standing> table;
+        std::map<std::string, Standing> byName;
         for (const auto& row :
              Run("SELECT players, winners FROM games WHERE competition = $1 AND status = 'finished'",
                  competition)) {
             const std::vector<std::string> winners = Split(row[1].as<std::string>(""));
             for (const std::string& p : Split(row[0].as<std::string>(""))) {
-                auto it = std::find_if(table.begin(), table.end(),
-                                       [&](const Standing& x) { return x.nickname == p; });
-                if (it == table.end()) {
-                    table.push_back(Standing{p, 0, 0});
-                    it = table.end() - 1;
-                }
-                it->played += 1;
-                it->won += std::count(winners.begin(), winners.end(), p) > 0 ? 1 : 0;
+                // By name: a linear search made every lobby list quadratic in the players.
+                Standing& st = byName.try_emplace(p, Standing{p, 0, 0}).first->second;
+                st.played += 1;
+                st.won += std::count(winners.begin(), winners.end(), p) > 0 ? 1 : 0;
             }
+        }
+        std::vector<Standing> table;
+        for (auto& [name, st] : byName) {
+            table.push_back(std::move(st));
         }
         std::sort(table.begin(), table.end(), [](const Standing& a, const Standing& b) {
             return a.won != b.won ? a.won > b.won : a.nickname < b.nickname;

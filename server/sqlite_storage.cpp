@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <map>
 #include <mutex>
 #include <sstream>
 #include <stdexcept>
@@ -252,7 +253,7 @@ public:
     }
 
     std::vector<Standing> Standings(const std::string& competition) override {
-        std::vector<Standing> table;
+        std::map<std::string, Standing> byName;
         {
             std::lock_guard lock(mutex_);
             Statement s(db_,
@@ -261,16 +262,16 @@ public:
             while (s.Step()) {
                 const std::vector<std::string> winners = Split(s.Text(1));
                 for (const std::string& p : Split(s.Text(0))) {
-                    auto it = std::find_if(table.begin(), table.end(),
-                                           [&](const Standing& x) { return x.nickname == p; });
-                    if (it == table.end()) {
-                        table.push_back(Standing{p, 0, 0});
-                        it = table.end() - 1;
-                    }
-                    it->played += 1;
-                    it->won += std::count(winners.begin(), winners.end(), p) > 0 ? 1 : 0;
+                    // By name: a linear search made every lobby list quadratic in the players.
+                    Standing& st = byName.try_emplace(p, Standing{p, 0, 0}).first->second;
+                    st.played += 1;
+                    st.won += std::count(winners.begin(), winners.end(), p) > 0 ? 1 : 0;
                 }
             }
+        }
+        std::vector<Standing> table;
+        for (auto& [name, st] : byName) {
+            table.push_back(std::move(st));
         }
         std::sort(table.begin(), table.end(), [](const Standing& a, const Standing& b) {
             return a.won != b.won ? a.won > b.won : a.nickname < b.nickname;
