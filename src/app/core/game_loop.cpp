@@ -328,11 +328,6 @@ Status GameLoop::AbandonMatch() {
     return game_->LogMatch();
 }
 
-void GameLoop::LeaveGame() {
-    leavingGame = false;
-    noGame({});
-}
-
 // Saved games
 
 Status GameLoop::SaveGame(const std::filesystem::path& file) const {

@@ -40,8 +40,6 @@ public:
     bool MatchRunning() const;
     // Records the running match as abandoned in the statistics log (nothing for other states).
     Status AbandonMatch();
-    // Stops the running game and shows the empty table.
-    void LeaveGame();
 
     // Saved games
     bool CanSave() const { return game_ && !game_->matchOver; }
@@ -56,7 +54,6 @@ public:
     void SetLocalTickInterval(int milliseconds) { localTickInterval_ = milliseconds; }
 
     Jeu* Game() const { return game_.get(); }
-    VueHolder& Holder() { return holder_; }
 
     int cpuCountdown = 0;
     bool undoRequested = false;

@@ -267,10 +267,6 @@ QString MainWindow::MessageText() const {
     return labelText_->isVisible() || !label3_->isVisible() ? labelText_->text() : label3_->text();
 }
 
-bool MainWindow::MessageShown() const {
-    return panel6_->isVisible();
-}
-
 void MainWindow::ShowNotice(const std::string& text) {
     messages_->ShowText(QString::fromStdString(text));
 }

@@ -102,7 +102,6 @@ public:
     bool Speak(int seat, const std::string& voiceFile) override;
 
     QString MessageText() const;
-    bool MessageShown() const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
