@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <exception>
@@ -304,6 +305,30 @@ Status Theme::Save() const {
         // A read that fails part-way throws from the stream library.
         return Status::Error(std::string("Cannot save the theme ") + fileName + ": " + e.what());
     }
+}
+
+std::vector<std::string> InstalledSceneries() {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(ProgramPath("themes"), ec), end; !ec && it != end;
+         it.increment(ec)) {
+        if (it->is_regular_file(ec) && EqualsIgnoreCase(it->path().extension().string(), ".thm")) {
+            names.push_back(it->path().stem().string());
+        }
+    }
+    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+        return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+            return std::tolower(static_cast<unsigned char>(x)) < std::tolower(static_cast<unsigned char>(y));
+        });
+    });
+    return names;
+}
+
+bool IsShippedScenery(std::string_view name) {
+    if (name.size() >= 4 && EqualsIgnoreCase(name.substr(name.size() - 4), ".thm")) {
+        name.remove_suffix(4);
+    }
+    return EqualsIgnoreCase(name, "Standard Theme") || EqualsIgnoreCase(name, "en la playa");
 }
 
 } // namespace quenlor

@@ -5,6 +5,7 @@
 #include "common/status.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace quenlor {
@@ -80,5 +81,13 @@ public:
     // Whether Load found and read the theme's file (false: the defaults stand in).
     bool loaded = false;
 };
+
+// The sceneries in "themes\" below the program folder: their names without ".thm", sorted
+// without regard to letter case.
+std::vector<std::string> InstalledSceneries();
+
+// The two sceneries the program ships ("Standard Theme", "en la playa"), by name with or
+// without ".thm" and in any letter case: never deleted nor replaced by a copy.
+bool IsShippedScenery(std::string_view name);
 
 } // namespace quenlor

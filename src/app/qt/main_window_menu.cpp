@@ -194,18 +194,9 @@ void MainWindow::rebuildThemesMenu() {
         themesMenu_->removeAction(old);
         old->deleteLater();
     }
-    QStringList names;
-    const std::filesystem::path folder = ProgramPath("themes");
-    std::error_code ec;
-    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::filesystem::path p = it->path();
-        if (it->is_regular_file(ec) && QString::fromStdString(p.extension().string()).toLower() == ".thm") {
-            names << QString::fromStdString(p.stem().string());
-        }
-    }
-    names.sort(Qt::CaseInsensitive);
     const QString current = QString::fromStdString(options_.themeFile).toLower();
-    for (const QString& name : names) {
+    for (const std::string& scenery : InstalledSceneries()) {
+        const QString name = QString::fromStdString(scenery);
         auto* entry = new QAction(name, themesMenu_);
         entry->setCheckable(true);
         entry->setChecked(name.toLower() + ".thm" == current);

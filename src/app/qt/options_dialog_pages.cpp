@@ -6,6 +6,7 @@
 #include "common/text_format.h"
 #include "options/liste_options.h"
 #include "players/joueur_profile.h"
+#include "view/theme.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -46,11 +47,6 @@ QPushButton* button(QWidget* parent, const char* name, const QString& text, cons
 bool exists(const std::string& dataPath) {
     std::error_code ec;
     return !dataPath.empty() && fs::is_regular_file(ProgramPath(dataPath), ec);
-}
-
-bool standardScenery(const std::string& themeFile) {
-    return EqualsIgnoreCase(themeFile, "en la playa.thm") ||
-           EqualsIgnoreCase(themeFile, "standard theme.thm");
 }
 
 } // namespace
@@ -507,12 +503,8 @@ void OptionsDialog::buildScenery() {
 void OptionsDialog::Update_DonneesT() {
     const QSignalBlocker quiet(sceneries_);
     sceneries_->clear();
-    std::error_code ec;
-    for (fs::directory_iterator it(ProgramPath("themes"), ec), end; !ec && it != end; it.increment(ec)) {
-        const fs::path p = it->path();
-        if (it->is_regular_file(ec) && EqualsIgnoreCase(p.extension().string(), ".thm")) {
-            sceneries_->addItem(QString::fromStdString(p.stem().string()));
-        }
+    for (const std::string& name : InstalledSceneries()) {
+        sceneries_->addItem(QString::fromStdString(name));
     }
     const QString current = QString::fromStdString(fs::path(options_.themeFile).stem().string());
     for (int i = 0; i < sceneries_->count(); ++i) {
@@ -520,7 +512,7 @@ void OptionsDialog::Update_DonneesT() {
             sceneries_->setCurrentRow(i);
         }
     }
-    deleteScenery_->setEnabled(sceneries_->currentItem() != nullptr && !standardScenery(options_.themeFile));
+    deleteScenery_->setEnabled(sceneries_->currentItem() != nullptr && !IsShippedScenery(options_.themeFile));
 }
 
 void OptionsDialog::sceneryReload() {
@@ -534,7 +526,7 @@ void OptionsDialog::sceneryReload() {
         hooks_.loadScenery(options_.themeFile);
     }
     SaveNow();
-    deleteScenery_->setEnabled(sceneries_->currentItem() != nullptr && !standardScenery(options_.themeFile));
+    deleteScenery_->setEnabled(sceneries_->currentItem() != nullptr && !IsShippedScenery(options_.themeFile));
     if (hooks_.sceneriesChanged) {
         hooks_.sceneriesChanged();
     }
@@ -542,7 +534,7 @@ void OptionsDialog::sceneryReload() {
 
 void OptionsDialog::deleteScenery() {
     QListWidgetItem* item = sceneries_->currentItem();
-    if (item == nullptr || standardScenery(item->text().toStdString() + ".thm")) {
+    if (item == nullptr || IsShippedScenery(item->text().toStdString() + ".thm")) {
         return;
     }
     if (hooks_.ask && !hooks_.ask(Tr("Do you really want to delete this scenery?"))) {

@@ -26,9 +26,6 @@ QString uiText(const std::string& english) {
     return QString::fromStdString(Tr(english));
 }
 
-// The sceneries the program ships: never replaced by a copy saved under their name.
-const char* const kShippedSceneries[] = {"Standard Theme", "en la playa"};
-
 int toWinColour(const QColor& c) {
     return c.red() | (c.green() << 8) | (c.blue() << 16);
 }
@@ -61,10 +58,8 @@ std::string RefusedSceneryName(const std::string& name) {
     if (name.find("..") != std::string::npos || name.front() == '.') {
         return Tr("A scenery name cannot begin with a dot nor hold \"..\".");
     }
-    for (const char* shipped : kShippedSceneries) {
-        if (EqualsIgnoreCase(name, shipped)) {
-            return Tr("The sceneries of the program cannot be replaced; choose another name.");
-        }
+    if (IsShippedScenery(name)) {
+        return Tr("The sceneries of the program cannot be replaced; choose another name.");
     }
     return {};
 }
