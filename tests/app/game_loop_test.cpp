@@ -273,7 +273,7 @@ TEST_F(GameLoopTest, OneUndoTakesBackEveryDominoDownToTheHumansAndTheHumanPlays)
     TickToHumanWait();
     ASSERT_FALSE(HasFatalFailure());
     const std::size_t laid = g.playedDominoes.size();
-    ASSERT_GT(laid, afterHuman) << "the seed must let a computer seat lay a domino after the human";
+    ASSERT_GT(laid, afterHuman) << "a computer seat must have laid a domino after the human's";
 
     loop->Undo1Click();
     ASSERT_TRUE(loop->undoRequested);
