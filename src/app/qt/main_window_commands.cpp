@@ -270,7 +270,7 @@ OptionsDialog& MainWindow::Preferences() {
         Navigator().show();
         Navigator().raise();
     };
-    hooks.languageChanged = [this] { LanguageChanged(); };
+    hooks.chooseLanguage = [this](const std::string& file) { ChooseLanguage(file); };
     if (auto* system = dynamic_cast<SoundSystem*>(&sound_)) {
         hooks.volumesChanged = [system] { system->ApplyVolumes(); };
         hooks.voicesMuted = [system] { system->StopVoices(); };

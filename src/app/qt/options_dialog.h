@@ -45,7 +45,7 @@ struct OptionsDialogHooks {
     std::function<void(int preset)> selectCamera;
     std::function<void()> resetCamera;
     std::function<void()> showNavigator;
-    std::function<void()> languageChanged;
+    std::function<void(const std::string& languageFile)> chooseLanguage;
     // Sound
     std::function<void()> volumesChanged;
     std::function<void()> voicesMuted;

@@ -632,18 +632,9 @@ void OptionsDialog::applyLanguage() {
     if (row < 0 || languages_->item(row, 1) == nullptr) {
         return;
     }
-    const std::string previous = options_.languageFile;
-    if (!ApplyLanguage(languages_->item(row, 1)->text().toStdString(), options_)) {
-        if (!ApplyLanguage(previous, options_)) {
-            StartLanguage(options_);
-        }
-        if (hooks_.notice) {
-            hooks_.notice(Tr("The selected LNG file is not compatible with your version of Quenlor Series"));
-        }
-    }
-    SaveSoon();
-    if (hooks_.languageChanged) {
-        hooks_.languageChanged();
+    // The game window switches every window, or keeps the language and says why.
+    if (hooks_.chooseLanguage) {
+        hooks_.chooseLanguage(languages_->item(row, 1)->text().toStdString());
     }
     fillLanguages();
 }
