@@ -127,4 +127,14 @@ bool IsRandomSeeded() {
     return generator().seeded;
 }
 
+struct RandomStateScope::Saved {
+    Generator generator;
+};
+
+RandomStateScope::RandomStateScope() : saved_(std::make_unique<Saved>(Saved{generator()})) {}
+
+RandomStateScope::~RandomStateScope() {
+    generator() = saved_->generator;
+}
+
 } // namespace quenlor

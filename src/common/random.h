@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 namespace quenlor {
 
@@ -21,5 +22,19 @@ void SetRandomSeed(std::uint64_t seed);
 void ClearRandomSeed();
 
 bool IsRandomSeeded();
+
+// Puts the generator back as it was when the scope began: a move search plays positions out
+// through the engine, which draws for its table talk, and a seeded match must not notice.
+class RandomStateScope {
+public:
+    RandomStateScope();
+    RandomStateScope(const RandomStateScope&) = delete;
+    RandomStateScope& operator=(const RandomStateScope&) = delete;
+    ~RandomStateScope();
+
+private:
+    struct Saved;
+    std::unique_ptr<Saved> saved_;
+};
 
 } // namespace quenlor

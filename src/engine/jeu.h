@@ -70,6 +70,15 @@ private:
     std::vector<CoupRecord> records_;
 };
 
+// A turn on which a seat laid nothing, as every seat saw it: the line it faced and whether it
+// drew. It tells the others which dominoes that seat did not hold then.
+struct PassRecord {
+    int seat = 0;
+    bool drew = false;
+    std::vector<Extremite> ends;
+    std::vector<bool> knocked;
+};
+
 class Jeu {
 public:
     // `options` is the program's options store; it outlives every game.
@@ -165,6 +174,9 @@ public:
     // Everything else, the random draws of the table talk included, happens as in a window.
     bool quiet = false;
     MoveHistory moves;
+    // This round's passes, in turn order. The move history keeps no knocks once the next domino
+    // is laid, and no draws at all.
+    std::vector<PassRecord> passes;
 
 protected:
     // Hides the seat's shown hand and shows it again from the current hand.

@@ -317,10 +317,18 @@ Effect JamGame(const Position& pos, const Candidates& c) {
     return last == c.rend() ? Skip() : Narrow({*last});
 }
 
+// The move searcher chooses for a list that holds this word, in the move step; the chooser
+// itself passes over it, so that the entries after it still apply wherever no searcher is asked.
+Effect Expert(const Position&, const Candidates&) {
+    return Skip();
+}
+
 using Criterion = Effect (*)(const Position&, const Candidates&);
 
+constexpr std::string_view kExpertWord = "&expert";
+
 // Words are compared exactly, letter case included.
-constexpr std::array<std::pair<std::string_view, Criterion>, 15> kCriteria{{
+constexpr std::array<std::pair<std::string_view, Criterion>, 16> kCriteria{{
     {"&biggestDouble", BiggestDouble},
     {"&smallestDouble", SmallestDouble},
     {"&biggestDomino", BiggestDomino},
@@ -336,6 +344,7 @@ constexpr std::array<std::pair<std::string_view, Criterion>, 15> kCriteria{{
     {"&mostPlayedEnd", MostPlayedEnd},
     {"&leastPlayedEnd", LeastPlayedEnd},
     {"&jamGame", JamGame},
+    {kExpertWord, Expert},
 }};
 
 // Null for any text that is not a criterion word.
@@ -438,6 +447,18 @@ Run RunChooser(const Jeu& game) {
 }
 
 } // namespace
+
+bool AsksForExpert(const Jeu& game) {
+    const int seat = game.currentSeat;
+    if (seat < 0 || seat >= static_cast<int>(game.players.size())) {
+        return false;
+    }
+    const Joueur& player = game.players[static_cast<std::size_t>(seat)];
+    const EventTactic* event = SelectedEvent(player);
+    return player.applyTactic && event != nullptr &&
+           std::any_of(event->tactics.begin(), event->tactics.end(),
+                       [](const Tactic& t) { return t.text == kExpertWord; });
+}
 
 DominoJoue ChooseTacticMove(const Jeu& game) {
     return RunChooser(game).move;

@@ -18,4 +18,8 @@ DominoJoue ChooseTacticMove(const Jeu& game);
 // completed with a uniformly random playable domino, so a computer seat never stalls.
 DominoJoue ChooseComputerMove(const Jeu& game);
 
+// Whether the current seat's tactic list for its hand size holds "&expert", which hands its
+// choice (domino and end) to the move searcher. Never with the "Apply tactic" option off.
+bool AsksForExpert(const Jeu& game);
+
 } // namespace quenlor

@@ -6,6 +6,7 @@
 #include "options/liste_options.h"
 #include "players/joueur_profile.h"
 #include "players/tactic_chooser.h"
+#include "variants/expert_player.h"
 
 #include <algorithm>
 
@@ -198,6 +199,7 @@ void Jeu_bg::BeginRound() {
     ResetTableTalk();
     View().pickedIndex = -1;
     ClearHistory();
+    passes.clear();
     std::fill(knocked.begin(), knocked.end(), false);
     View().RefreshScores();
     message.clear();
@@ -241,6 +243,9 @@ int Jeu_bg::NextSeat(int seat) const {
 
 DominoJoue Jeu_bg::ChooseMove(int seat) {
     (void)seat;
+    if (AsksForExpert(*this)) {
+        return ChooseExpertMove(*this);
+    }
     return ChooseComputerMove(*this);
 }
 
@@ -256,7 +261,11 @@ DominoJoue Jeu_bg::GetMove(int seat) {
         if (move.knock || !move.domino) {
             return move;
         }
-        for (int end = 0; end < static_cast<int>(ends.size()); ++end) {
+        // The end the chooser named when it takes the domino (the searcher names one); else the
+        // first that does, in end order.
+        const bool named = move.endIndex >= 0 && move.endIndex < static_cast<int>(ends.size()) &&
+                           control.CanPlayOnEnd(*move.domino, move.endIndex, ends, knocked, seat);
+        for (int end = 0; end < static_cast<int>(ends.size()) && !named; ++end) {
             if (control.CanPlayOnEnd(*move.domino, end, ends, knocked, seat)) {
                 move.endIndex = end;
                 break;
@@ -384,6 +393,7 @@ std::optional<Jeu_bg::TurnStart> Jeu_bg::BeginTurn(bool setLastSeat) {
 }
 
 void Jeu_bg::AnnounceKnock(int seat) {
+    passes.push_back(PassRecord{seat, false, ends, knocked});
     Controller().PickKnockRemark(players, seat);
     knockedThisTurn = true;
     if (!quiet) {

@@ -13,6 +13,9 @@ bool Jeu_bg::DrawOrKnock(int seat, std::size_t minimumInBoneyard) {
         return false;
     }
     pendingFlag = true;
+    if (!passes.empty() && passes.back().seat == seat) {
+        passes.back().drew = true;
+    }
     const Domino drawn = *boneyard.Draw();
     Joueur& player = players[s];
     player.ReceiveDomino(drawn);
