@@ -99,6 +99,15 @@ STYLES = {
         "Last dominoes": ["&biggestDomino", "&anything;"],
         "Grown hand": ["&biggestDouble", "&onBiggestEnd", "&anything;"],
     },
+    # Searches: "&expert" hands every move to the move searcher, which deals the unseen dominoes
+    # many times and plays each move out. The words after it serve where no searcher is asked.
+    "expert": {
+        "Full hand": ["&expert", "&biggestDouble", "&endHasMost", "&anything;"],
+        "Middle game": ["&expert", "&endHasMost", "&biggestDomino", "&anything;"],
+        "End game": ["&expert", "&jamGame", "&biggestDomino", "&anything;"],
+        "Last dominoes": ["&expert", "&biggestDomino", "&anything;"],
+        "Grown hand": ["&expert", "&biggestDouble", "&endHasMost", "&anything;"],
+    },
 }
 
 # ---------------------------------------------------------------------------------------------
@@ -322,6 +331,32 @@ PLAYERS = [
             "beat_all": ["I beat the whole table!", "That's how it's done!"],
         },
     ),
+    Player(
+        file="expert",
+        folder="Expert",
+        name="Vera Lindqvist",
+        country="Sweden",
+        level=4,
+        style="expert",
+        look=Look(
+            "#f3d6c0", "#d8c7a0", "long", "#2f5d7a", "#263447", "shirt", "#cfe3d6", glasses=True, face_width=28
+        ),
+        voice=Voice("en-gb+f3", 55, 155),
+        hello="Hello, I'm Vera. I only play what I can see.",
+        sentences={
+            "start": ["Good evening. Let's see what the tiles say.", "No peeking, everyone. Me neither.", "Shall we?"],
+            "play": ["On balance, this one.", "The odds say here.", "Mm. This."],
+            "knock": ["I pass.", "Nothing fits."],
+            "draw": ["I'll draw.", "One more, please."],
+            "idle_a": ["Someone is short of fives, I think.", "The line tells a story."],
+            "idle_b": ["Take your time.", "Every pass says something."],
+            "round_won": ["The numbers held.", "A good round."],
+            "round_lost": ["Well played. I misjudged that.", "Fair enough."],
+            "match_won": ["Thank you. A well-counted match.", "Good match, everyone."],
+            "match_lost": ["Congratulations. You read it better.", "Well deserved."],
+            "beat_all": ["The whole table, this time.", "Thank you all. That went my way."],
+        },
+    ),
 ]
 
 # ---------------------------------------------------------------------------------------------
@@ -451,8 +486,15 @@ def write_sounds(player, folder):
 
 def main():
     check_players()
+    # Profile file names on the command line write only those players.
+    wanted = set(sys.argv[1:])
+    unknown = wanted - {p.file for p in PLAYERS}
+    if unknown:
+        sys.exit(f"no such player: {', '.join(sorted(unknown))}")
     players_dir = os.path.join(data_dir(), "players")
     for player in PLAYERS:
+        if wanted and player.file not in wanted:
+            continue
         folder = os.path.join(players_dir, player.folder)
         os.makedirs(folder, exist_ok=True)
         write_crlf(os.path.join(players_dir, player.file + ".omb"), profile_lines(player))

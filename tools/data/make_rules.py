@@ -46,6 +46,7 @@ TACTIC_CATALOGUE = [
     ("&mostPlayedEnd", "Keep the dominoes whose numbers were played most"),
     ("&leastPlayedEnd", "Keep the dominoes whose numbers were played least"),
     ("&jamGame", "Play the domino that shows both end numbers"),
+    ("&expert", "Let the move searcher choose the domino and the end"),
     ("&anything;", "Play any of the remaining dominoes at random"),
 ]
 
