@@ -28,7 +28,7 @@ public:
 };
 
 struct SearchSettings {
-    int samples = 16;
+    int samples = 64;
     // Sampling stops early once this much time has gone; the choice is a function of the seed
     // alone as long as the budget is not reached.
     double budgetMs = 80;
@@ -53,7 +53,7 @@ struct MoveValue {
 struct SearchResult {
     bool knock = false;           // nothing playable
     std::vector<MoveValue> moves; // every move the seat may make, best first
-    int samples = 0;              // deals searched
+    int samples = 64;              // deals searched
 };
 
 SearchResult SearchMove(const SeatView& view, const SearchSettings& settings, const ShadowGames& games);

@@ -12,6 +12,7 @@
 #include "variants/variant_table.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -121,8 +122,9 @@ ListeOptions settingsFor(const SimOptions& options) {
 class MatchPlay {
 public:
     MatchPlay(const SimOptions& options, const ListeOptions& settings, const std::vector<std::string>& seats,
-              MatchLogWriter& log)
-        : options_(options), log_(log), game_(CreateVariant(options.rule, holder_, settings)), seats_(seats) {
+              MatchLogWriter& log, const std::function<void(int, double)>& moveTimed)
+        : options_(options), log_(log), moveTimed_(moveTimed),
+          game_(CreateVariant(options.rule, holder_, settings)), seats_(seats) {
         watcher_.Watch(*game_);
         watcher_.Record(log.enabled());
         game_->quiet = true;
@@ -202,7 +204,14 @@ private:
         }
         const std::size_t handBefore = player.hand.size();
         g.Controller().PickIdleRemark(g.players);
-        g.PlayTurn(std::nullopt);
+        if (moveTimed_) {
+            const auto start = std::chrono::steady_clock::now();
+            g.PlayTurn(std::nullopt);
+            const std::chrono::duration<double, std::milli> spent = std::chrono::steady_clock::now() - start;
+            moveTimed_(seat, spent.count());
+        } else {
+            g.PlayTurn(std::nullopt);
+        }
         if (!log_.enabled()) {
             watcher_.Take();
             return;
@@ -255,6 +264,7 @@ private:
 
     const SimOptions& options_;
     MatchLogWriter& log_;
+    const std::function<void(int, double)>& moveTimed_;
     TableWatcher watcher_; // outlives the game, which holds references into it
     VueHolder holder_{watcher_};
     std::unique_ptr<Jeu> game_;
@@ -336,7 +346,7 @@ RunOutcome RunMatches(const SimOptions& options, const RunHooks& hooks) {
     const PlayerFileCacheScope usePlayerFiles(playerFiles);
     MatchLogWriter log(hooks.log);
     for (int number = 1; number <= options.matches; ++number) {
-        MatchPlay match(options, settings, seats, log);
+        MatchPlay match(options, settings, seats, log, hooks.moveTimed);
         outcome.matches.push_back(match.Play(number));
         if (hooks.matchPlayed) {
             hooks.matchPlayed(outcome.matches.back());

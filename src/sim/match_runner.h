@@ -43,6 +43,9 @@ struct MatchResult {
 struct RunHooks {
     LogSink log;                                         // may be empty: no log
     std::function<void(const MatchResult&)> matchPlayed; // may be empty
+    // The wall time of each turn in milliseconds, by seat (a drawing tick counts as a turn).
+    // May be empty: then nothing is timed.
+    std::function<void(int seat, double ms)> moveTimed;
 };
 
 struct RunOutcome {

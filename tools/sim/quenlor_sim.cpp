@@ -3,8 +3,10 @@
 #include "common/program_path.h"
 #include "sim/match_runner.h"
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +16,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 namespace {
 
@@ -45,6 +48,8 @@ Options (also written --option=value):
                          It is only read: the run plays in a scratch folder that it removes.
   --apply-tactic on|off  whether the players follow their tactic lists (default on)
   --log FILE             writes every match as JSON lines to FILE (format: docs/match-log.md)
+  --move-times on|off    prints each seat's turn times (median, 95th and 99th percentile, most)
+                         after the summary (default off)
   --max-rounds R         stops a match still running after R rounds, restarts included, and
                          reports it as unfinished (default 1000)
   --help                 shows this help
@@ -56,6 +61,7 @@ struct Arguments {
     SimOptions options;
     bool seedGiven = false;
     std::optional<fs::path> logPath;
+    bool moveTimes = false;
     bool help = false;
 };
 
@@ -133,6 +139,11 @@ std::string parseArguments(int argc, char** argv, Arguments& args) {
             o.applyTactic = v == "on";
         } else if (name == "--log") {
             args.logPath = fs::path(v);
+        } else if (name == "--move-times") {
+            if (v != "on" && v != "off") {
+                error = "--move-times takes on or off, not \"" + v + "\"";
+            }
+            args.moveTimes = v == "on";
         } else {
             error = "unknown option " + name;
         }
@@ -193,6 +204,25 @@ void printSummary(const Arguments& args, const RunSummary& s, double seconds) {
                 seconds);
 }
 
+// The value below which `share` of the sorted times fall (nearest rank).
+double percentile(const std::vector<double>& sorted, double share) {
+    const auto rank = static_cast<std::size_t>(std::ceil(share * static_cast<double>(sorted.size())));
+    return sorted[std::min(sorted.size(), std::max<std::size_t>(rank, 1)) - 1];
+}
+
+void printMoveTimes(std::vector<std::vector<double>>& times) {
+    for (std::size_t seat = 0; seat < times.size(); ++seat) {
+        std::vector<double>& t = times[seat];
+        if (t.empty()) {
+            continue;
+        }
+        std::sort(t.begin(), t.end());
+        std::printf(
+            "move time:     seat %zu: %zu turns, median %.3f ms, p95 %.3f ms, p99 %.3f ms, most %.3f ms\n",
+            seat, t.size(), percentile(t, 0.5), percentile(t, 0.95), percentile(t, 0.99), t.back());
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -231,6 +261,12 @@ int main(int argc, char** argv) {
         hooks.log = [&log](std::string_view line) { log << line << '\n'; };
     }
     hooks.matchPlayed = printMatch;
+    std::vector<std::vector<double>> moveTimes(static_cast<std::size_t>(args.options.players));
+    if (args.moveTimes) {
+        hooks.moveTimed = [&moveTimes](int seat, double ms) {
+            moveTimes[static_cast<std::size_t>(seat)].push_back(ms);
+        };
+    }
 
     const auto start = std::chrono::steady_clock::now();
     const RunOutcome outcome = RunMatches(args.options, hooks);
@@ -240,6 +276,7 @@ int main(int argc, char** argv) {
         return kRunFailed;
     }
     printSummary(args, Summarize(outcome.matches, args.options.players), seconds);
+    printMoveTimes(moveTimes);
 
     if (args.logPath) {
         log.close();
