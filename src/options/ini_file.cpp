@@ -9,25 +9,34 @@
 namespace quenlor {
 namespace {
 
+// The text without blanks at either end, as a view into it: the lookups run over every line
+// for every key, so they make no copies.
+std::string_view trimmed(std::string_view text) {
+    const auto first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+}
+
 // The name of a "[Name]" line, blanks trimmed; nullopt for any other line.
-std::optional<std::string> sectionName(std::string_view line) {
-    const std::string trimmed = Trim(line);
-    if (trimmed.empty() || trimmed.front() != '[') {
+std::optional<std::string_view> sectionName(std::string_view line) {
+    const std::string_view text = trimmed(line);
+    if (text.empty() || text.front() != '[') {
         return std::nullopt;
     }
-    const auto close = trimmed.find(']');
-    return Trim(
-        std::string_view(trimmed).substr(1, close == std::string::npos ? std::string::npos : close - 1));
+    const auto close = text.find(']');
+    return trimmed(text.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1));
 }
 
 // The key of a "key=value" line; nullopt for comments and lines without "=".
-std::optional<std::string> keyName(std::string_view line) {
-    const std::string trimmed = Trim(line);
-    const auto equals = trimmed.find('=');
-    if (trimmed.empty() || trimmed.front() == ';' || equals == std::string::npos) {
+std::optional<std::string_view> keyName(std::string_view line) {
+    const std::string_view text = trimmed(line);
+    const auto equals = text.find('=');
+    if (text.empty() || text.front() == ';' || equals == std::string_view::npos) {
         return std::nullopt;
     }
-    return Trim(std::string_view(trimmed).substr(0, equals));
+    return trimmed(text.substr(0, equals));
 }
 
 // A line break inside a value would turn the rest of it into lines of their own.
@@ -86,7 +95,7 @@ void IniFile::SetValue(std::string_view section, std::string_view key, std::stri
     }
     if (const auto index = findKey(*range, key)) {
         // The key keeps the spelling it has in the file.
-        lines_[*index] = *keyName(lines_[*index]) + "=" + singleLine(value);
+        lines_[*index] = std::string(*keyName(lines_[*index])) + "=" + singleLine(value);
         return;
     }
     // After the section's last non-blank line, so blank lines that part sections stay between them.
