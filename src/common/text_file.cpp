@@ -56,6 +56,34 @@ bool writeAll(int fd, std::string_view content) {
     return true;
 }
 
+bool readAll(int fd, std::string& bytes) {
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        if (n == 0) {
+            return true;
+        }
+        bytes.append(buffer, static_cast<std::size_t>(n));
+    }
+}
+
+// After a rename the folder's entry must reach the disk too, or a power cut can bring back the
+// old file, or no file, after the program was told the save succeeded.
+void syncFolder(const std::filesystem::path& file) {
+    const std::filesystem::path folder = file.parent_path().empty() ? "." : file.parent_path();
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
 } // namespace
 
 bool IsValidUtf8(std::string_view bytes) {
@@ -200,23 +228,29 @@ Status WriteFileAtomically(const std::filesystem::path& path, std::string_view c
         ::unlink(temp.c_str());
         return failure;
     }
+    syncFolder(path);
     return Status::Ok();
 }
 
 Status AppendToFile(const std::filesystem::path& path, std::string_view content) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-    if (fd < 0) {
+    // The file is replaced with its old bytes and the new ones rather than appended to in place:
+    // a crash during an append could leave half a record, which cuts the reading of every record
+    // after it. Logs stay small enough for the copy.
+    std::string bytes;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0 && errno != ENOENT) {
         return Status::Error(describeErrno("Cannot open", path));
     }
-    if (!writeAll(fd, content)) {
-        const Status failure = Status::Error(describeErrno("Cannot write", path));
+    if (fd >= 0) {
+        const bool read = readAll(fd, bytes);
+        const Status failure = read ? Status::Ok() : Status::Error(describeErrno("Cannot read", path));
         ::close(fd);
-        return failure;
+        if (!failure) {
+            return failure;
+        }
     }
-    if (::close(fd) != 0) {
-        return Status::Error(describeErrno("Cannot write", path));
-    }
-    return Status::Ok();
+    bytes += content;
+    return WriteFileAtomically(path, bytes);
 }
 
 } // namespace quenlor

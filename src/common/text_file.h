@@ -36,7 +36,8 @@ std::string JoinLinesCrLf(const std::vector<std::string>& lines);
 // Replaces the file's content safely (temporary file, flush, rename).
 Status WriteFileAtomically(const std::filesystem::path& path, std::string_view content);
 
-// Appends to the file, creating it when missing.
+// Appends to the file, creating it when missing. The file is replaced as a whole, as above, so a
+// crash leaves it with all of the new content or none of it.
 Status AppendToFile(const std::filesystem::path& path, std::string_view content);
 
 } // namespace quenlor
