@@ -93,8 +93,6 @@ private:
     bool revealed_ = false; // this round's hands were shown
     Phase phase_ = Phase::WaitingForSeats;
     Clock::time_point phaseSince_;
-    int turnSeat_ = -1;
-    int turnMoveCount_ = -1;
     Clock::time_point turnSince_;
     std::string cancelReason_;
     int offender_ = -1;
