@@ -21,6 +21,8 @@ constexpr double kMatchWon = 100;
 constexpr int kMaxTurns = 400;
 // The playout policy lays its heaviest domino, except this share of turns, where it lays any.
 constexpr int kRandomMovePercent = 25;
+// Positions an exact search visits in one deal; past them it plays out.
+constexpr int kExactNodes = 600;
 
 // A silent game of one rule and seat count, kept between searches: building one reads the
 // player files.
@@ -207,8 +209,8 @@ bool Over(const Jeu& g) {
     return g.roundOver || g.matchOver;
 }
 
-std::size_t Held(const Jeu& g) {
-    std::size_t n = g.boneyard.dominoes.size();
+std::size_t InHands(const Jeu& g) {
+    std::size_t n = 0;
     for (const Joueur& p : g.players) {
         n += p.hand.size();
     }
@@ -274,12 +276,18 @@ void Playout(Jeu& g, SearchRandom& rng) {
 
 class ExactSearch {
 public:
-    ExactSearch(Jeu& g, const ShadowGames& games, int seat, const std::vector<int>& scoresBefore)
-        : g_(g), games_(games), seat_(seat), scoresBefore_(scoresBefore) {}
+    ExactSearch(Jeu& g, const ShadowGames& games, int seat, const std::vector<int>& scoresBefore,
+                SearchRandom& rng)
+        : g_(g), games_(games), seat_(seat), scoresBefore_(scoresBefore), rng_(rng) {}
 
-    // The value of the position in the game for the seat, every other seat playing against it.
+    // The value of the position in the game for the seat, every other seat playing against it
+    // (the boneyard's order is the deal's).
     Outcome Value(double alpha, double beta, int depth) {
         if (Over(g_) || depth >= kMaxTurns) {
+            return Score(g_, seat_, scoresBefore_);
+        }
+        if (++nodes_ > kExactNodes) {
+            Playout(g_, rng_);
             return Score(g_, seat_, scoresBefore_);
         }
         const std::vector<Move> moves = LegalMoves(g_);
@@ -316,6 +324,8 @@ private:
     const ShadowGames& games_;
     int seat_;
     const std::vector<int>& scoresBefore_;
+    SearchRandom& rng_;
+    int nodes_ = 0;
 };
 
 int PointsNow(Jeu& g, const Position& start, const Move& move, int seat, const ShadowGames& games) {
@@ -378,15 +388,14 @@ SearchResult SearchMove(const SeatView& view, const SearchSettings& settings, co
             SetUp(g, deal, games);
             Play(g, moves[i]);
             Outcome o;
-            const bool exact = g.boneyard.dominoes.empty() &&
-                               Held(g) <= static_cast<std::size_t>(std::max(settings.exactHandTotal, 0));
-            if (exact) {
-                ExactSearch search(g, games, view.seat, view.scores);
+            // The same playout draws for every candidate, so that they differ by the move alone.
+            SearchRandom playout(playoutSeed);
+            const bool drawing = !g.boneyard.dominoes.empty() && games.Draws(g);
+            if (!drawing && InHands(g) <= static_cast<std::size_t>(std::max(settings.exactHandTotal, 0))) {
+                ExactSearch search(g, games, view.seat, view.scores, playout);
                 o = search.Value(-std::numeric_limits<double>::infinity(),
                                  std::numeric_limits<double>::infinity(), 0);
             } else {
-                // The same playout draws for every candidate, so that they differ by the move alone.
-                SearchRandom playout(playoutSeed);
                 Playout(g, playout);
                 o = Score(g, view.seat, view.scores);
             }

@@ -25,6 +25,8 @@ public:
                                         const ListeOptions& options) const = 0;
     // The round's dominoes the rule keeps out of play, or null when it keeps none.
     virtual std::vector<Domino>* Aside(Jeu& game) const = 0;
+    // Whether a seat that cannot play draws from the boneyard in this rule.
+    virtual bool Draws(const Jeu& game) const = 0;
 };
 
 struct SearchSettings {
@@ -32,8 +34,8 @@ struct SearchSettings {
     // Sampling stops early once this much time has gone; the choice is a function of the seed
     // alone as long as the budget is not reached.
     double budgetMs = 80;
-    // Once the hands together hold at most this many dominoes and the boneyard is empty, each
-    // deal is searched to the end of the round instead of played out.
+    // Once the hands together hold at most this many dominoes and nothing more can be drawn,
+    // each deal is searched to the end of the round instead of played out.
     int exactHandTotal = 6;
     std::uint64_t seed = 1;
 };
@@ -53,7 +55,7 @@ struct MoveValue {
 struct SearchResult {
     bool knock = false;           // nothing playable
     std::vector<MoveValue> moves; // every move the seat may make, best first
-    int samples = 64;              // deals searched
+    int samples = 64;             // deals searched
 };
 
 SearchResult SearchMove(const SeatView& view, const SearchSettings& settings, const ShadowGames& games);

@@ -4,6 +4,8 @@
 #include "common/random.h"
 #include "search/seat_view.h"
 #include "variants/jeu_bergen.h"
+#include "variants/jeu_drawgame.h"
+#include "variants/jeu_fives.h"
 #include "variants/variant_table.h"
 
 #include <cmath>
@@ -22,6 +24,11 @@ public:
     std::vector<Domino>* Aside(Jeu& game) const override {
         auto* bergen = dynamic_cast<Jeu_bergenFamily*>(&game);
         return bergen != nullptr ? &bergen->setAside : nullptr;
+    }
+    bool Draws(const Jeu& game) const override {
+        return dynamic_cast<const Jeu_drawgame*>(&game) != nullptr ||
+               dynamic_cast<const Jeu_fives*>(&game) != nullptr ||
+               dynamic_cast<const Jeu_bergenFamily*>(&game) != nullptr;
     }
 };
 
