@@ -54,11 +54,11 @@ constexpr ShippedRule kRules[] = {
 
 // The words the move chooser understands. Any other text in a tactic list plays at random, so
 // a misspelt word would silently weaken a player.
-constexpr std::array<std::string_view, 16> kTacticWords = {
-    "&biggestDouble", "&smallestDouble", "&biggestDomino",   "&smallestDomino",
-    "&onBiggestEnd",  "&onSmallestEnd",  "&onEndHasMost",    "&onEndHasLeast",
-    "&endHasMost",    "&endHasLeast",    "&onMostPlayedEnd", "&onLeastPlayedEnd",
-    "&mostPlayedEnd", "&leastPlayedEnd", "&jamGame",         "&anything;",
+constexpr std::array<std::string_view, 17> kTacticWords = {
+    "&biggestDouble",   "&smallestDouble",   "&biggestDomino", "&smallestDomino", "&onBiggestEnd",
+    "&onSmallestEnd",   "&onEndHasMost",     "&onEndHasLeast", "&endHasMost",     "&endHasLeast",
+    "&onMostPlayedEnd", "&onLeastPlayedEnd", "&mostPlayedEnd", "&leastPlayedEnd", "&jamGame",
+    "&expert",          "&anything;",
 };
 
 constexpr int kMoments = 10;

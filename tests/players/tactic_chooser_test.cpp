@@ -226,6 +226,36 @@ TEST_F(TacticChooserTest, TheLastMatchingBandWins) {
     }
 }
 
+// "&expert" hands the choice to the searcher only from the list that applies, with the tactics
+// on; the chooser itself passes over the word.
+TEST_F(TacticChooserTest, ExpertWordAsksForTheSearcherFromTheSelectedListOnly) {
+    const std::vector<std::string> expert{"&expert", "&biggestDouble"};
+    const std::vector<std::string> plain{"&smallestDouble"};
+    const struct {
+        const char* what;
+        std::vector<Band> bands;
+        bool applyTactic;
+        bool asks;
+        std::string chosen; // by the tactic chooser alone
+    } cases[] = {
+        {"in the selected list", {{0, 48, expert}}, true, true, "6-6"},
+        {"in a list for other hand sizes", {{0, 48, expert}, {6, 6, plain}}, true, false, "2-2"},
+        {"tactics off", {{0, 48, expert}}, false, false, ""},
+        {"not in any list", {{0, 48, plain}}, true, false, "2-2"},
+        {"letter case counts", {{0, 48, {"&Expert", "&biggestDouble"}}}, true, false, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Arrange(6, 2, {D(6, 6), D(2, 2), D(6, 1), D(0, 0), D(3, 4), D(4, 5)}, {});
+        Player().SetRegle(ProfileWith(c.bands));
+        Player().applyTactic = c.applyTactic;
+        EXPECT_EQ(AsksForExpert(*game), c.asks);
+        if (!c.chosen.empty()) {
+            EXPECT_EQ(NameOf(ChooseTacticMove(*game)), c.chosen);
+        }
+    }
+}
+
 // Lays a line for seat 3 and gives seat 0 the hand to play on it.
 TEST_F(TacticChooserTest, PlayedDominoCriteria) {
     struct Line {

@@ -44,6 +44,8 @@ constexpr int kReplayedMatches = 1;
 constexpr int kPlacementMatches = 2;
 #endif
 constexpr int kLongMatchesPerConfiguration = 500;
+// Rounds of the one match with expert seats: enough to see every kind of turn.
+constexpr int kExpertRounds = 3;
 // Far above the longest match any finishing configuration plays.
 constexpr int kRoundLimit = 300;
 // Where matches run for hundreds of rounds by design, fewer keep the run short.
@@ -963,6 +965,22 @@ TEST_P(LoggedMatches, KeepTheRulesEveryVariantSharesAndReplayByteForByte) {
     const int replayed = std::min(matches, kReplayedMatches);
     EXPECT_EQ(logOf(simOptions(c, replayed, c.seed)), firstMatches);
     EXPECT_NE(logOf(simOptions(c, replayed, c.seed + 500)), firstMatches);
+}
+
+// Seats that move by the searcher lay only what the rules allow, on the ends they allow, in
+// every variant: the searcher names its end, which the move step keeps. A few rounds suffice.
+TEST_P(LoggedMatches, KeepTheRulesWithExpertSeats) {
+    const Configuration c = GetParam();
+    SimOptions o = simOptions(c, 1, c.seed);
+    o.seatFiles = {"expert.omb", "lise.omb", "expert.omb", "ramon.omb"};
+    o.maxRounds = kExpertRounds;
+    SharedRulesChecker checker(*c.rules, c.seats, o.maxRounds);
+    RunHooks hooks;
+    hooks.log = [&checker](std::string_view line) { checker.Line(line); };
+    ASSERT_TRUE(RunMatches(o, hooks).status.ok());
+    checker.Finish(1);
+    EXPECT_GT(checker.counts().laidOnAnEnd, 0);
+    EXPECT_TRUE(checker.Violations().empty()) << joined(checker.Violations());
 }
 
 // No domino lies on or across another of its round, and none leaves the free table area. A
