@@ -75,6 +75,7 @@ private:
 struct PassRecord {
     int seat = 0;
     bool drew = false;
+    std::size_t laid = 0; // dominoes on the line then: a pass after a domino taken back is void
     std::vector<Extremite> ends;
     std::vector<bool> knocked;
 };

@@ -25,6 +25,9 @@ SeatView BuildSeatView(const Jeu& game, int seat) {
     v.ends = game.ends;
     v.knocked = game.knocked;
     for (const PassRecord& pass : game.passes) {
+        if (pass.laid > game.playedDominoes.size()) {
+            continue; // the line it faced was taken back
+        }
         v.passes.push_back(SeenPass{pass.seat, pass.drew, pass.ends, pass.knocked});
     }
     v.currentSeat = game.currentSeat;

@@ -393,7 +393,7 @@ std::optional<Jeu_bg::TurnStart> Jeu_bg::BeginTurn(bool setLastSeat) {
 }
 
 void Jeu_bg::AnnounceKnock(int seat) {
-    passes.push_back(PassRecord{seat, false, ends, knocked});
+    passes.push_back(PassRecord{seat, false, playedDominoes.size(), ends, knocked});
     Controller().PickKnockRemark(players, seat);
     knockedThisTurn = true;
     if (!quiet) {
