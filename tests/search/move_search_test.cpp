@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -135,6 +136,38 @@ TEST_F(MoveSearchTest, TheOtherHandsAndTheBoneyardNeverChangeTheChoice) {
         }
     }
     EXPECT_GT(compared, 40);
+}
+
+// A hint names a domino of the seat's hand and an end the rule lets it go on, says why, and
+// changes nothing: not the game, not the program's generator.
+TEST_F(MoveSearchTest, HintNamesALegalMoveAndChangesNothing) {
+    int hinted = 0;
+    for (const std::string& rule : VariantNames()) {
+        SCOPED_TRACE(rule);
+        NewGame(rule, 2);
+        for (int tick = 0; tick < 6 && !game->roundOver && !game->matchOver; ++tick) {
+            const int seat = game->currentSeat;
+            const std::vector<Domino> hand = game->players[static_cast<std::size_t>(seat)].hand;
+            const std::size_t laid = game->playedDominoes.size();
+            SetRandomSeed(9);
+            const std::optional<MoveHint> hint = HintFor(*game, seat);
+            const int drawAfterHint = Random(1 << 30);
+            SetRandomSeed(9);
+            EXPECT_EQ(Random(1 << 30), drawAfterHint);
+            EXPECT_EQ(game->players[static_cast<std::size_t>(seat)].hand.size(), hand.size());
+            EXPECT_EQ(game->playedDominoes.size(), laid);
+            if (hint) {
+                ASSERT_LT(static_cast<std::size_t>(hint->handIndex), hand.size());
+                EXPECT_TRUE(Same(hand[static_cast<std::size_t>(hint->handIndex)], hint->domino));
+                EXPECT_TRUE(game->Controller().CanPlayOnEnd(hint->domino, hint->endIndex, game->ends,
+                                                            game->knocked, seat));
+                EXPECT_FALSE(hint->reason.empty());
+                ++hinted;
+            }
+            game->PlayTurn(std::nullopt);
+        }
+    }
+    EXPECT_GT(hinted, 30);
 }
 
 // Block game end positions for two seats in which the whole line is known, so the one hidden
