@@ -74,8 +74,7 @@ void VueJeu_3D::SetCameraPosition(double x, double y, double z) {
     p.y = y;
     p.z = z;
     camera.SetPosition(osg::Vec3d(x, y, z));
-    layoutDirty = true;
-    RefreshLayout();
+    cameraChanged();
 }
 
 void VueJeu_3D::SetCameraAngles(double angleX, double angleY) {

@@ -39,11 +39,13 @@ std::string markerName(int end) {
 void VueJeu_3D::PutOnTable(const Domino& domino, int number) {
     BuildDomino(tableName(number), domino, domino.x, domino.z, domino.direction, true, false, 0, false,
                 false);
+    repaint();
 }
 
 void VueJeu_3D::RemoveFromTable(int number) {
     if (osg::Node* found = Root().Find(tableName(number))) {
         Root().Delete(found);
+        repaint();
     }
 }
 
@@ -74,6 +76,7 @@ void VueJeu_3D::AddToHand(int seat, int index, bool faceUp, const Domino& domino
     default:
         break;
     }
+    repaint();
 }
 
 void VueJeu_3D::RemoveFromHand(int seat, int index) {
@@ -89,6 +92,7 @@ void VueJeu_3D::RemoveFromHand(int seat, int index) {
         }
         next->setName(handName(seat, k - 1));
     }
+    repaint();
 }
 
 void VueJeu_3D::placeHumanHand() {
@@ -140,13 +144,15 @@ void VueJeu_3D::placeHumanHand() {
 
 // Highlight
 
-void VueJeu_3D::paintUpperSlab(scene::Group& domino, const std::string& material) {
+bool VueJeu_3D::paintUpperSlab(scene::Group& domino, const std::string& material) {
     const scene::Material& paint = scene_->Materials().Get(material);
+    bool changed = false;
     for (int c = 7; c <= 13; ++c) {
         if (scene::Shape* part = scene::AsShape(domino.ChildAt(c))) {
-            part->SetMaterial(paint);
+            changed = part->SetMaterial(paint) || changed;
         }
     }
+    return changed;
 }
 
 void VueJeu_3D::HighlightPlayable() {
@@ -154,8 +160,8 @@ void VueJeu_3D::HighlightPlayable() {
     if (const std::vector<Domino>* dominoes = hand(seat)) {
         for (std::size_t i = 0; i < dominoes->size(); ++i) {
             scene::Group* domino = handDomino(seat, static_cast<int>(i));
-            if (domino != nullptr && canPlay((*dominoes)[i], seat)) {
-                paintUpperSlab(*domino, "domino_sel");
+            if (domino != nullptr && canPlay((*dominoes)[i], seat) && paintUpperSlab(*domino, "domino_sel")) {
+                repaint();
             }
         }
     }
@@ -166,8 +172,9 @@ void VueJeu_3D::ClearHighlight() {
     if (const std::vector<Domino>* dominoes = hand(kHumanSeat)) {
         for (std::size_t i = 0; i < dominoes->size(); ++i) {
             scene::Group* domino = handDomino(kHumanSeat, static_cast<int>(i));
-            if (domino != nullptr && canPlay((*dominoes)[i], currentSeat())) {
-                paintUpperSlab(*domino, "face_dominos");
+            if (domino != nullptr && canPlay((*dominoes)[i], currentSeat()) &&
+                paintUpperSlab(*domino, "face_dominos")) {
+                repaint();
             }
         }
     }
@@ -189,9 +196,11 @@ void VueJeu_3D::ShowDropTarget(int endIndex, bool visible) {
             const Extremite& end = (*game.ends)[static_cast<std::size_t>(endIndex)];
             AddCylinder(Root(), markerName(endIndex), end.x, 0.005, end.z, 5 * modelUnit / 6, 0.0025, 90, 0,
                         0, "domino_dep");
+            repaint();
         }
     } else if (existing != nullptr) {
         Root().Delete(existing);
+        repaint();
     }
 }
 

@@ -156,6 +156,7 @@ void VueJeu_3D::BuildRoom() {
         }
     }
     highlighted = false;
+    repaint();
 }
 
 void VueJeu_3D::RebuildScene(bool keepDominoes) {
@@ -173,6 +174,7 @@ void VueJeu_3D::RebuildScene(bool keepDominoes) {
     if (hasPlayers()) {
         createPlayerObjects();
     }
+    repaint();
 }
 
 // Theme
@@ -248,6 +250,7 @@ void VueJeu_3D::ApplyTheme() {
     themeMaterial("mur_gauche", t.leftWallColor, t.leftWallTexture, roomTextures, true);
     themeMaterial("mur_droite", t.rightWallColor, t.rightWallTexture, roomTextures, true);
     themeMaterial("mur_face", t.frontWallColor, t.frontWallTexture, roomTextures, true);
+    repaint();
 }
 
 // Window

@@ -128,7 +128,8 @@ private:
 
     // Hands
     scene::Group* handDomino(int seat, int index) const;
-    void paintUpperSlab(scene::Group& domino, const std::string& material);
+    // Whether any part changed its material.
+    bool paintUpperSlab(scene::Group& domino, const std::string& material);
     std::optional<int> handIndexOf(const osg::Node* group) const;
     void startCameraDrag(int x, int y);
     void placeHumanHand();

@@ -93,6 +93,7 @@ void VueJeu_3D::SetPlayerPhoto(int seat, const std::string& photo) {
             }
         }
     }
+    repaint();
 }
 
 // Creation
@@ -173,6 +174,7 @@ void VueJeu_3D::RefreshScores() {
     }
     layoutDirty = true;
     RefreshLayout();
+    repaint();
 }
 
 void VueJeu_3D::ShowRoundEnd(const std::vector<int>& roundWinners, const std::vector<int>& roundLosers,
@@ -219,6 +221,7 @@ void VueJeu_3D::ShowRoundEnd(const std::vector<int>& roundWinners, const std::ve
     }
     layoutDirty = true;
     RefreshLayout();
+    repaint();
 }
 
 // Layout

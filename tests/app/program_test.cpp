@@ -160,6 +160,19 @@ private:
                                    std::to_string(g.boneyard.dominoes.size()) + ", " +
                                    std::to_string(g.playedDominoes.size()) + " laid");
             }
+            // While the human thinks nothing changes: the table is not drawn again.
+            if (!idleChecked_) {
+                if (idleSteps_ == 0) {
+                    idleFrames_ = w_.ViewArea().FramesDrawn();
+                }
+                if (++idleSteps_ < 40) {
+                    return;
+                }
+                idleChecked_ = true;
+                if (w_.ViewArea().FramesDrawn() != idleFrames_) {
+                    failures.push_back("the table was drawn again while waiting for the human");
+                }
+            }
             const std::optional<QPoint> at = pixelOf(*domino);
             if (!at) {
                 failures.push_back("a playable domino is not on the screen");
@@ -307,6 +320,9 @@ private:
     int humanMoves_ = 0;
     int roundShots_ = 0;
     int unmarkedSteps_ = 0;
+    bool idleChecked_ = false;
+    int idleSteps_ = 0;
+    int idleFrames_ = 0;
     bool matchShot_ = false;
     bool highlightedShot_ = false;
 };

@@ -2,6 +2,8 @@
 // markers, and the human's mouse play with a fixed camera and viewport.
 #include "view_fixture.h"
 
+#include <functional>
+
 namespace quenlor::testing {
 namespace {
 
@@ -150,6 +152,49 @@ TEST_F(HandsTest, HighlightPaintsThePlayableUpperSlabs) {
     EXPECT_FALSE(View().highlighted);
     for (int k = 0; k < 3; ++k) {
         EXPECT_EQ(UpperSlabMaterial("dominoEnMain_1_" + std::to_string(k)), "face_dominos");
+    }
+}
+
+// Frames
+
+// The window draws only when the view asks: every change of the table asks for a frame, and
+// the game's idle ticks, which highlight the same dominoes again and again, ask for none.
+TEST_F(HandsTest, TableChangesAskForAFrameAndRepeatsDoNot) {
+    int frames = 0;
+    View().SetHooks(ViewHooks{[&frames] { ++frames; }, {}, {}, {}, {}});
+    SetEnds(3, 5);
+    struct Step {
+        const char* what;
+        std::function<void()> run;
+        bool asks;
+    };
+    Domino opening(6, 6);
+    const Step steps[] = {
+        {"a dealt domino",
+         [&] {
+             DealHuman({Domino(3, 1), Domino(2, 2)});
+         },
+         true},
+        {"a domino laid", [&] { View().PutOnTable(opening, 1); }, true},
+        {"the highlight", [&] { View().HighlightPlayable(); }, true},
+        {"the same highlight again", [&] { View().HighlightPlayable(); }, false},
+        {"a marker shown", [&] { View().ShowDropTarget(0, true); }, true},
+        {"the same marker again", [&] { View().ShowDropTarget(0, true); }, false},
+        {"the marker hidden", [&] { View().ShowDropTarget(0, false); }, true},
+        {"the highlight cleared", [&] { View().ClearHighlight(); }, true},
+        {"cleared again", [&] { View().ClearHighlight(); }, false},
+        {"a domino taken back", [&] { View().RemoveFromTable(1); }, true},
+        {"nothing to take back", [&] { View().RemoveFromTable(1); }, false},
+        {"a domino leaves the hand", [&] { View().RemoveFromHand(1, 1); }, true},
+        {"the scores", [&] { View().RefreshScores(); }, true},
+        {"the camera placed", [&] { View().SetCameraPosition(0, 2, -3); }, true},
+        {"the theme", [&] { View().ApplyTheme(); }, true},
+        {"the scene rebuilt", [&] { View().RebuildScene(true); }, true},
+    };
+    for (const Step& step : steps) {
+        frames = 0;
+        step.run();
+        EXPECT_EQ(frames > 0, step.asks) << step.what;
     }
 }
 

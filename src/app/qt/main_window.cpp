@@ -89,10 +89,8 @@ void MainWindow::FormCreate() {
 
     timer1_.setObjectName("Timer1");
     timer1_.setInterval(500);
-    connect(&timer1_, &QTimer::timeout, this, [this] {
-        loop_->Timer1Timer();
-        viewWidget_->update();
-    });
+    // The view asks for a frame itself when the table changes: an idle tick draws nothing.
+    connect(&timer1_, &QTimer::timeout, this, [this] { loop_->Timer1Timer(); });
 
     Action("Pause1")->setEnabled(false);
     Action("Undo1")->setEnabled(false);

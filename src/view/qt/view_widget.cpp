@@ -72,6 +72,7 @@ void ViewWidget::paintGL() {
     window_->setDefaultFboId(defaultFramebufferObject());
     scene::SyncViewerCamera(*viewer_, view_.Scene());
     viewer_->frame();
+    ++framesDrawn_;
     view_.RefreshLayout();
 }
 

@@ -19,6 +19,9 @@ public:
     explicit ViewWidget(VueJeu_3D& view, QWidget* parent = nullptr);
     ~ViewWidget() override;
 
+    // Frames drawn so far: the table is drawn only when it changed.
+    int FramesDrawn() const { return framesDrawn_; }
+
 protected:
     void initializeGL() override;
     void resizeGL(int width, int height) override;
@@ -35,6 +38,7 @@ private:
     VueJeu_3D& view_;
     osg::ref_ptr<osgViewer::Viewer> viewer_;
     osg::ref_ptr<osgViewer::GraphicsWindowEmbedded> window_;
+    int framesDrawn_ = 0;
 };
 
 } // namespace quenlor

@@ -144,13 +144,17 @@ Shape::Shape(Kind kind, std::string name, const Pose& pose, const osg::Vec3d& si
     setNodeMask(kPickableMask);
 }
 
-void Shape::SetMaterial(const Material& material) {
+bool Shape::SetMaterial(const Material& material) {
+    if (getStateSet() == material.StateSet()) {
+        return false;
+    }
     setStateSet(material.StateSet());
     for (unsigned i = 0; i < getNumParents(); ++i) {
         if (auto* group = dynamic_cast<Group*>(getParent(i))) {
             group->InvalidateBatches();
         }
     }
+    return true;
 }
 
 std::string Shape::MaterialName() const {

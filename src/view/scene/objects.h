@@ -34,7 +34,8 @@ public:
     // Width, height, depth of a box; radius, height, radius of a cylinder.
     const osg::Vec3d& Size() const { return size_; }
 
-    void SetMaterial(const Material& material);
+    // Whether the shape changed: setting the material it already has costs nothing.
+    bool SetMaterial(const Material& material);
     // The name of the material it is drawn with.
     std::string MaterialName() const;
 
