@@ -1,5 +1,6 @@
 // Saved games (.gme): the checked read, the opening of a game from it, and saving it again.
 #include "common/date_time.h"
+#include "common/text_format.h"
 #include "engine/saved_game.h"
 #include "fuzz_support.h"
 #include "options/liste_options.h"
@@ -15,14 +16,16 @@ namespace {
 // Every field that a save writes exactly; times and table positions are written in their
 // shortest decimal form and compared through the bytes of a second save instead.
 void checkSame(const SavedGame& a, const SavedGame& b, const std::string& saved) {
-    bool same = a.ruleName == b.ruleName && a.roundOver == b.roundOver && a.matchOver == b.matchOver &&
-                a.players.size() == b.players.size() && a.roundNumber == b.roundNumber &&
-                a.currentSeat == b.currentSeat && a.lastSeat == b.lastSeat && a.knocked == b.knocked &&
-                a.nextStarter == b.nextStarter && a.roundStarter == b.roundStarter &&
-                a.doublesInLine == b.doublesInLine && a.matchWinners == b.matchWinners &&
-                a.matchLosers == b.matchLosers && a.roundWinners == b.roundWinners &&
-                a.roundLosers == b.roundLosers && a.playedDominoes.size() == b.playedDominoes.size() &&
-                a.ends.size() == b.ends.size() && a.boneyard.size() == b.boneyard.size();
+    // The variant spells its own name, whatever letter case the file used.
+    bool same = EqualsIgnoreCase(a.ruleName, b.ruleName) && a.roundOver == b.roundOver &&
+                a.matchOver == b.matchOver && a.players.size() == b.players.size() &&
+                a.roundNumber == b.roundNumber && a.currentSeat == b.currentSeat &&
+                a.lastSeat == b.lastSeat && a.knocked == b.knocked && a.nextStarter == b.nextStarter &&
+                a.roundStarter == b.roundStarter && a.doublesInLine == b.doublesInLine &&
+                a.matchWinners == b.matchWinners && a.matchLosers == b.matchLosers &&
+                a.roundWinners == b.roundWinners && a.roundLosers == b.roundLosers &&
+                a.playedDominoes.size() == b.playedDominoes.size() && a.ends.size() == b.ends.size() &&
+                a.boneyard.size() == b.boneyard.size();
     for (std::size_t s = 0; same && s < a.players.size(); ++s) {
         const SavedPlayer& p = a.players[s];
         const SavedPlayer& q = b.players[s];
