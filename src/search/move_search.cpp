@@ -328,11 +328,15 @@ private:
     int nodes_ = 0;
 };
 
-int PointsNow(Jeu& g, const Position& start, const Move& move, int seat, const ShadowGames& games) {
+// What the move itself does: the points it scores on the line, or that it ends the round (whose
+// points depend on the hidden hands, so they are left to the search).
+void Immediate(Jeu& g, const Position& start, const Move& move, int seat, const ShadowGames& games,
+               MoveValue& value) {
     SetUp(g, start, games);
     const int before = g.players[static_cast<std::size_t>(seat)].score;
     Play(g, move);
-    return g.players[static_cast<std::size_t>(seat)].score - before;
+    value.endsRound = Over(g);
+    value.pointsNow = value.endsRound ? 0 : g.players[static_cast<std::size_t>(seat)].score - before;
 }
 
 } // namespace
@@ -365,7 +369,7 @@ SearchResult SearchMove(const SeatView& view, const SearchSettings& settings, co
     Position atTurn = seen;
     atTurn.currentSeat = view.seat;
     for (std::size_t i = 0; i < moves.size(); ++i) {
-        result.moves[i].pointsNow = PointsNow(g, atTurn, moves[i], view.seat, games);
+        Immediate(g, atTurn, moves[i], view.seat, games, result.moves[i]);
     }
     if (moves.size() == 1) {
         return result;

@@ -45,11 +45,12 @@ struct MoveValue {
     int handIndex = 0;
     int endIndex = 0;
     Domino domino;
-    double expected = 0;  // the mean outcome over the deals (points won less points conceded,
-                          // plus a premium for winning the round and the match)
-    double points = 0;    // the seat's mean rise of score over the rest of the round
-    double roundWins = 0; // the share of deals in which the seat wins the round
-    int pointsNow = 0;    // points the move itself scores
+    double expected = 0;    // the mean outcome over the deals (points won less points conceded,
+                            // plus a premium for winning the round and the match)
+    double points = 0;      // the seat's mean rise of score over the rest of the round
+    double roundWins = 0;   // the share of deals in which the seat wins the round
+    int pointsNow = 0;      // points the move itself scores on the line
+    bool endsRound = false; // the move ends the round (the seat goes out or blocks the game)
 };
 
 struct SearchResult {

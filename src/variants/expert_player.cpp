@@ -34,6 +34,9 @@ public:
 
 std::string Reason(const SearchResult& result) {
     const MoveValue& best = result.moves.front();
+    if (best.endsRound && best.roundWins >= 0.5) {
+        return "Ends the round in your favour";
+    }
     if (best.pointsNow > 0) {
         return "Scores " + std::to_string(best.pointsNow) + " points now";
     }
