@@ -53,6 +53,11 @@ public:
         (void)endIndex;
         (void)visible;
     }
+    // Marks the human's domino and the end a hint suggests, until the player's next click.
+    virtual void ShowHint(int handIndex, int endIndex) {
+        (void)handIndex;
+        (void)endIndex;
+    }
     virtual void PutOnTable(const Domino& domino, int number) {
         (void)domino;
         (void)number;

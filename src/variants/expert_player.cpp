@@ -32,28 +32,53 @@ public:
     }
 };
 
-std::string Reason(const SearchResult& result) {
+struct Why {
+    HintReason why;
+    int amount = 0;
+};
+
+Why Reason(const SearchResult& result) {
     const MoveValue& best = result.moves.front();
     if (best.endsRound && best.roundWins >= 0.5) {
-        return "Ends the round in your favour";
+        return {HintReason::EndsRoundWon};
     }
     if (best.pointsNow > 0) {
-        return "Scores " + std::to_string(best.pointsNow) + " points now";
+        return {HintReason::ScoresNow, best.pointsNow};
     }
     if (result.moves.size() == 1) {
-        return "Your only move";
+        return {HintReason::OnlyMove};
     }
     const MoveValue& next = result.moves[1];
     if (best.roundWins >= 0.5 && best.roundWins > next.roundWins + 0.1) {
-        return "Wins the round in " + std::to_string(static_cast<int>(std::lround(100 * best.roundWins))) +
-               "% of the likely deals";
+        return {HintReason::WinsRoundOften, static_cast<int>(std::lround(100 * best.roundWins))};
     }
     if (best.domino.IsDouble()) {
-        return "Gets a double out while it still fits";
+        return {HintReason::DoubleOut};
     }
-    const double margin = best.expected - next.expected;
-    return "About " + std::to_string(static_cast<int>(std::lround(margin))) +
-           " points better than the next best move";
+    return {HintReason::BetterBy, static_cast<int>(std::lround(best.expected - next.expected))};
+}
+
+std::string English(const Why& w) {
+    switch (w.why) {
+    case HintReason::EndsRoundWon:
+        return "Ends the round in your favour";
+    case HintReason::ScoresNow:
+        return "Scores " + std::to_string(w.amount) + (w.amount == 1 ? " point now" : " points now");
+    case HintReason::OnlyMove:
+        return "Your only move";
+    case HintReason::WinsRoundOften:
+        return "Wins the round in " + std::to_string(w.amount) + "% of the likely deals";
+    case HintReason::DoubleOut:
+        return "Gets a double out while it still fits";
+    case HintReason::BetterBy:
+        break;
+    }
+    if (w.amount <= 0) {
+        return "Slightly better than the other moves";
+    }
+    return "About " + std::to_string(w.amount) +
+           (w.amount == 1 ? " point better than the next best move"
+                          : " points better than the next best move");
 }
 
 } // namespace
@@ -96,7 +121,8 @@ std::optional<MoveHint> HintFor(const Jeu& game, int seat, std::uint64_t seed) {
         return std::nullopt;
     }
     const MoveValue& best = result.moves.front();
-    return MoveHint{best.handIndex, best.endIndex, best.domino, Reason(result)};
+    const Why why = Reason(result);
+    return MoveHint{best.handIndex, best.endIndex, best.domino, why.why, why.amount, English(why)};
 }
 
 } // namespace quenlor

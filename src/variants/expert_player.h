@@ -22,12 +22,24 @@ SearchSettings ExpertSettings();
 // program's generator, so that a seeded match replays.
 DominoJoue ChooseExpertMove(const Jeu& game);
 
+// Why the searcher prefers a move, for the window to word in the player's language.
+enum class HintReason {
+    EndsRoundWon,   // the move ends the round in the seat's favour
+    ScoresNow,      // `amount` points at once
+    OnlyMove,       // nothing else can be played
+    WinsRoundOften, // the round is won in `amount` % of the likely deals
+    DoubleOut,      // a double leaves the hand while it still fits
+    BetterBy,       // about `amount` points better than the next best move
+};
+
 // A hint for `seat`: the domino and end the searcher would play, and a short reason.
 struct MoveHint {
     int handIndex = 0;
     int endIndex = 0;
     Domino domino;
-    std::string reason;
+    HintReason why = HintReason::OnlyMove;
+    int amount = 0;
+    std::string reason; // in English
 };
 
 // None when the round is not on or the seat has nothing to play. Leaves the program's generator

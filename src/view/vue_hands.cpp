@@ -84,6 +84,9 @@ void VueJeu_3D::RemoveFromHand(int seat, int index) {
     if (found == nullptr) {
         return;
     }
+    if (seat == kHumanSeat) {
+        hintIndex_ = -1; // the hand is renumbered
+    }
     Root().Delete(found);
     for (int k = index + 1; k <= kMaxHandIndex; ++k) {
         osg::Node* next = Root().Find(handName(seat, k));
@@ -160,7 +163,9 @@ void VueJeu_3D::HighlightPlayable() {
     if (const std::vector<Domino>* dominoes = hand(seat)) {
         for (std::size_t i = 0; i < dominoes->size(); ++i) {
             scene::Group* domino = handDomino(seat, static_cast<int>(i));
-            if (domino != nullptr && canPlay((*dominoes)[i], seat) && paintUpperSlab(*domino, "domino_sel")) {
+            const bool hinted = seat == kHumanSeat && static_cast<int>(i) == hintIndex_;
+            if (domino != nullptr && canPlay((*dominoes)[i], seat) &&
+                paintUpperSlab(*domino, hinted ? "domino_dep" : "domino_sel")) {
                 repaint();
             }
         }
@@ -179,6 +184,40 @@ void VueJeu_3D::ClearHighlight() {
         }
     }
     highlighted = false;
+    hintIndex_ = -1;
+}
+
+void VueJeu_3D::ShowHint(int handIndex, int endIndex) {
+    clearHint();
+    const std::vector<Domino>* dominoes = hand(kHumanSeat);
+    scene::Group* domino = handDomino(kHumanSeat, handIndex);
+    if (dominoes == nullptr || domino == nullptr || handIndex >= static_cast<int>(dominoes->size())) {
+        return;
+    }
+    hintIndex_ = handIndex;
+    paintUpperSlab(*domino, "domino_dep");
+    for (int e = 0; game.ends != nullptr && e < static_cast<int>(game.ends->size()); ++e) {
+        ShowDropTarget(e, e == endIndex);
+    }
+    // The next release leaves the marker, as after a double-click that did not say which end.
+    keepMarkers_ = false;
+    repaint();
+}
+
+void VueJeu_3D::clearHint() {
+    if (hintIndex_ < 0) {
+        return;
+    }
+    const std::vector<Domino>* dominoes = hand(kHumanSeat);
+    scene::Group* domino = handDomino(kHumanSeat, hintIndex_);
+    if (dominoes != nullptr && domino != nullptr && hintIndex_ < static_cast<int>(dominoes->size())) {
+        const bool playable = currentSeat() == kHumanSeat &&
+                              canPlay((*dominoes)[static_cast<std::size_t>(hintIndex_)], kHumanSeat);
+        if (paintUpperSlab(*domino, playable ? "domino_sel" : "face_dominos")) {
+            repaint();
+        }
+    }
+    hintIndex_ = -1;
 }
 
 // Drop markers

@@ -33,6 +33,7 @@ void VueJeu_3D::MouseDown(MouseButton button, int x, int y) {
     if (hooks_.showMenuPanel) {
         hooks_.showMenuPanel(false);
     }
+    clearHint();
     if (!inputOpen() || pickedIndex != -1 || currentSeat() != kHumanSeat) {
         startCameraDrag(x, y);
         return;

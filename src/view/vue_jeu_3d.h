@@ -60,6 +60,7 @@ public:
     void HighlightPlayable() override;
     void ClearHighlight() override;
     void ShowDropTarget(int endIndex, bool visible) override;
+    void ShowHint(int handIndex, int endIndex) override;
     void PutOnTable(const Domino& domino, int number) override;
     void AddToHand(int seat, int index, bool faceUp, const Domino& domino) override;
     void RemoveFromHand(int seat, int index) override;
@@ -133,6 +134,8 @@ private:
     std::optional<int> handIndexOf(const osg::Node* group) const;
     void startCameraDrag(int x, int y);
     void placeHumanHand();
+    // The hinted domino goes back to the playable colour.
+    void clearHint();
 
     // Players
     void createPlayerObjects();
@@ -149,6 +152,8 @@ private:
     // Markers shown by a double-click that did not say which end; the release that follows
     // the double-click leaves them.
     bool keepMarkers_ = false;
+    // The human's domino a hint marks, or -1.
+    int hintIndex_ = -1;
 };
 
 } // namespace quenlor

@@ -165,6 +165,57 @@ TEST_F(GameLoopTest, TheHumanWaitsWithPlayableDominoesMarkedThenPlaysTheChoice) 
     EXPECT_NE(window.messages.back().find("We are waiting for"), std::string::npos);
 }
 
+TEST_F(GameLoopTest, AHintMarksALegalMoveOfTheHumanWithItsReasonAndOnlyOnTheHumansTurn) {
+    Jeu& g = Start("Block game", 4);
+    if (g.currentSeat != kHuman) {
+        EXPECT_FALSE(loop->HintClick()) << "no hint on a computer's turn";
+    }
+    TickToHumanWait();
+    loop->Timer1Timer();
+    EXPECT_TRUE(window.Enabled(LoopAction::Hint));
+    const int moves = g.moveCount;
+    const std::vector<Domino> hand = g.players[kHuman].hand;
+    const auto handText = [&g] {
+        std::string text;
+        for (const Domino& d : g.players[kHuman].hand) {
+            text += std::to_string(d.first) + std::to_string(d.second) + " ";
+        }
+        return text;
+    };
+    const std::string handBefore = handText();
+
+    ASSERT_TRUE(loop->HintClick());
+    const auto [index, end] = view.hint;
+    ASSERT_GE(index, 0);
+    ASSERT_LT(index, static_cast<int>(hand.size()));
+    EXPECT_TRUE(
+        g.Controller().CanPlayOnEnd(hand[static_cast<std::size_t>(index)], end, g.ends, g.knocked, kHuman));
+    const Domino& d = hand[static_cast<std::size_t>(index)];
+    const std::string said = window.messages.back();
+    EXPECT_EQ(said.rfind("Hint: [" + std::to_string(d.first) + "-" + std::to_string(d.second) + "] ", 0), 0u)
+        << said;
+    EXPECT_GT(said.size(), std::string("Hint: [a-b] ").size()) << "a reason follows";
+    // Asking changes nothing in the game, and asking again gives the same answer.
+    EXPECT_EQ(g.moveCount, moves);
+    EXPECT_EQ(handText(), handBefore);
+    ASSERT_TRUE(loop->HintClick());
+    EXPECT_EQ(view.hint, std::make_pair(index, end));
+
+    loop->Pause1Click();
+    EXPECT_FALSE(window.Enabled(LoopAction::Hint));
+    EXPECT_FALSE(loop->HintClick());
+    loop->Pause1Click();
+    EXPECT_TRUE(window.Enabled(LoopAction::Hint));
+
+    view.moveReady = true;
+    view.moveHandIndex = index;
+    view.moveEndIndex = end;
+    loop->Timer1Timer();
+    EXPECT_EQ(g.moveCount, moves + 1);
+    EXPECT_FALSE(window.Enabled(LoopAction::Hint)) << "the turn has passed";
+    EXPECT_FALSE(loop->HintClick());
+}
+
 TEST_F(GameLoopTest, AHumanWhoCannotPlayKnocksOnTheFirstTick) {
     Jeu& g = Start("Block game", 2);
     TickToHumanWait();

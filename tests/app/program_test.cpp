@@ -172,6 +172,15 @@ private:
                 if (w_.ViewArea().FramesDrawn() != idleFrames_) {
                     failures.push_back("the table was drawn again while waiting for the human");
                 }
+                // Once: the hint names a domino, marks it and its end.
+                w_.Action("Hint1")->trigger();
+                const std::string said = w_.MessageText().toStdString();
+                const bool marker =
+                    view.Root().Find("rect_0") != nullptr || view.Root().Find("rect_1") != nullptr;
+                if (said.rfind("Hint: [", 0) != 0 || !marker) {
+                    failures.push_back("the hint showed no marker or said: " + said);
+                }
+                shot("hint");
             }
             const std::optional<QPoint> at = pixelOf(*domino);
             if (!at) {

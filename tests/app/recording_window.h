@@ -6,6 +6,7 @@
 
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace quenlor::testing {
@@ -54,6 +55,12 @@ public:
                       const std::vector<int>&) override {
         calls.push_back("RoundEnd");
     }
+    void ShowHint(int handIndex, int endIndex) override {
+        calls.push_back("Hint(" + std::to_string(handIndex) + "," + std::to_string(endIndex) + ")");
+        hint = {handIndex, endIndex};
+    }
+
+    std::pair<int, int> hint{-1, -1};
 };
 
 } // namespace quenlor::testing

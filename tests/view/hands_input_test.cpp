@@ -155,6 +155,34 @@ TEST_F(HandsTest, HighlightPaintsThePlayableUpperSlabs) {
     }
 }
 
+TEST_F(HandsTest, AHintMarksItsDominoAndEndUntilThePlayersNextClick) {
+    SetEnds(3, 5);
+    DealHuman({Domino(3, 1), Domino(2, 2), Domino(5, 6)});
+    View().HighlightPlayable();
+    View().ShowHint(2, 1);
+    EXPECT_EQ(UpperSlabMaterial("dominoEnMain_1_2"), "domino_dep");
+    EXPECT_EQ(UpperSlabMaterial("dominoEnMain_1_0"), "domino_sel");
+    EXPECT_EQ(Child("rect_0"), nullptr);
+    EXPECT_NE(Child("rect_1"), nullptr);
+    View().highlighted = false;
+    View().HighlightPlayable(); // the game's next tick keeps the hint's colour
+    EXPECT_EQ(UpperSlabMaterial("dominoEnMain_1_2"), "domino_dep");
+
+    // A click away from the hand: the hinted domino is playable again, the marker goes.
+    View().MouseDown(MouseButton::Left, 5, 5);
+    View().MouseUp(5, 5);
+    EXPECT_EQ(UpperSlabMaterial("dominoEnMain_1_2"), "domino_sel");
+    EXPECT_EQ(Child("rect_1"), nullptr);
+
+    // Playing the hinted domino renumbers the hand: no other domino inherits the mark.
+    View().ShowHint(0, 0);
+    game.players[1].hand.erase(game.players[1].hand.begin());
+    View().RemoveFromHand(1, 0);
+    View().highlighted = false;
+    View().HighlightPlayable();
+    EXPECT_EQ(UpperSlabMaterial("dominoEnMain_1_1"), "domino_sel");
+}
+
 // Frames
 
 // The window draws only when the view asks: every change of the table asks for a frame, and

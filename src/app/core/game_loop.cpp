@@ -7,6 +7,7 @@
 #include "engine/saved_game.h"
 #include "options/liste_options.h"
 #include "players/joueur_profile.h"
+#include "variants/expert_player.h"
 #include "variants/open_saved_game.h"
 #include "variants/variant_table.h"
 
@@ -21,6 +22,31 @@ bool sameName(const std::string& a, const std::string& b) {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
         return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
     });
+}
+
+// Why the hint's move, in the interface language; the numbers stand between translated words.
+std::string HintReasonText(const MoveHint& hint) {
+    const std::string amount = std::to_string(hint.amount);
+    switch (hint.why) {
+    case HintReason::EndsRoundWon:
+        return Tr("Ends the round in your favour");
+    case HintReason::ScoresNow:
+        return Tr("Scores") + " " + amount + " " + Tr(hint.amount == 1 ? "point now" : "points now");
+    case HintReason::OnlyMove:
+        return Tr("Your only move");
+    case HintReason::WinsRoundOften:
+        return Tr("Wins the round in") + " " + amount + Tr("% of the likely deals");
+    case HintReason::DoubleOut:
+        return Tr("Gets a double out while it still fits");
+    case HintReason::BetterBy:
+        break;
+    }
+    if (hint.amount <= 0) {
+        return Tr("Slightly better than the other moves");
+    }
+    return Tr("About") + " " + amount + " " +
+           Tr(hint.amount == 1 ? "point better than the next best move"
+                               : "points better than the next best move");
 }
 
 } // namespace
@@ -95,6 +121,7 @@ void GameLoop::refreshActions() {
     const bool local = game_ && game_->webGame == 0;
     window_.SetActionEnabled(LoopAction::Undo, local && !game_->paused && game_->moveCount >= 2);
     window_.SetActionEnabled(LoopAction::Pause, local && !game_->matchOver);
+    window_.SetActionEnabled(LoopAction::Hint, CanHint());
 }
 
 void GameLoop::showPlayTime() {
@@ -119,6 +146,7 @@ void GameLoop::Timer1Timer() {
 void GameLoop::matchOverStep() {
     Jeu& g = *game_;
     window_.SetActionEnabled(LoopAction::Undo, false);
+    window_.SetActionEnabled(LoopAction::Hint, false);
     view_.RefreshScores();
     view_.ShowRoundEnd(g.roundWinners, g.roundLosers, g.matchWinners, g.matchLosers);
     if (!g.matchWinners.empty()) {
@@ -140,6 +168,7 @@ void GameLoop::matchOverStep() {
 void GameLoop::roundOverStep() {
     Jeu& g = *game_;
     window_.SetActionEnabled(LoopAction::Undo, false);
+    window_.SetActionEnabled(LoopAction::Hint, false);
     window_.SetTimerRunning(false);
     window_.ShowMessage(RoundResultText(g.players, g.roundWinners));
     window_.ShowFollowingRound(true);
@@ -210,6 +239,7 @@ void GameLoop::turnStep() {
     if (control.speaker < 0 || control.remark.empty() || window_.Speak(control.speaker, control.remark)) {
         control.ClearRemark();
     }
+    window_.SetActionEnabled(LoopAction::Hint, CanHint());
     window_.SetTimerRunning(true);
 }
 
@@ -279,6 +309,31 @@ void GameLoop::Undo1Click() {
     undoRequested = g != nullptr && g->webGame == 0 && !g->paused && g->moveCount >= 2 &&
                     g->moves.size() >= 2 && g->playedDominoes.size() > 1 &&
                     g->UndoCountToSeat(kHumanSeat) > 0;
+}
+
+bool GameLoop::CanHint() const {
+    const Jeu* g = game_.get();
+    return g != nullptr && g->webGame == 0 && g->roundStarted && !g->roundOver && !g->matchOver &&
+           !g->paused && !g->autoPlay && g->currentSeat == kHumanSeat && g->lastSeat == kHumanSeat &&
+           g->players[kHumanSeat].kind == kLocalHuman && !view_.moveReady;
+}
+
+bool GameLoop::HintClick() {
+    if (!CanHint()) {
+        return false;
+    }
+    const Jeu& g = *game_;
+    // Seeded by the position, so that asking twice gives the same answer.
+    const std::optional<MoveHint> hint = HintFor(g, kHumanSeat, 1 + static_cast<std::uint64_t>(g.moveCount));
+    if (!hint) {
+        window_.ShowMessage(Tr("No domino of yours can be played now."));
+        return false;
+    }
+    view_.ShowHint(hint->handIndex, hint->endIndex);
+    const Domino& d = hint->domino;
+    window_.ShowMessage(Tr("Hint:") + " [" + std::to_string(d.first) + "-" + std::to_string(d.second) + "] " +
+                        HintReasonText(*hint));
+    return true;
 }
 
 void GameLoop::KeyTyped(char key) {

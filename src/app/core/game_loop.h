@@ -33,6 +33,11 @@ public:
     void Button1Click();
     void Pause1Click();
     void Undo1Click();
+    // Whether the human may ask for a hint: a local game waiting for the human's move.
+    bool CanHint() const;
+    // Marks the domino and end the searcher would play for the human, with its reason in the
+    // message panel; false when there is nothing to suggest.
+    bool HintClick();
     // A typed character, for the hidden key sequences.
     void KeyTyped(char key);
 

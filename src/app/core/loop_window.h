@@ -6,7 +6,7 @@
 
 namespace quenlor {
 
-enum class LoopAction { Undo, Pause, SaveAs };
+enum class LoopAction { Undo, Pause, SaveAs, Hint };
 
 class LoopWindow {
 public:

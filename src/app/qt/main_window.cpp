@@ -94,6 +94,7 @@ void MainWindow::FormCreate() {
 
     Action("Pause1")->setEnabled(false);
     Action("Undo1")->setEnabled(false);
+    Action("Hint1")->setEnabled(false);
     Action("Saveas1")->setEnabled(false);
     titreJeu_->setText(QString::fromStdString(options_.rule));
     timeJeu_->setText("00:00:00");
@@ -291,6 +292,9 @@ void MainWindow::SetActionEnabled(LoopAction action, bool enabled) {
         break;
     case LoopAction::SaveAs:
         Action("Saveas1")->setEnabled(enabled);
+        break;
+    case LoopAction::Hint:
+        Action("Hint1")->setEnabled(enabled);
         break;
     }
 }

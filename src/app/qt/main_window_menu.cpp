@@ -103,6 +103,11 @@ void MainWindow::buildActions() {
             QApplication::beep();
         }
     });
+    add("Hint1", "Hint", QKeySequence(Qt::CTRL | Qt::Key_H), [this] {
+        if (!loop_->HintClick()) {
+            QApplication::beep();
+        }
+    });
     add("VoirlaRegle1", "Rule of the game...", {}, [this] { VoirlaRegle1Click(); });
     add("RglesCommandes1", "The Guide", QKeySequence(Qt::Key_F1), [this] { RglesCommandes1Click(); });
     add("Statistiques1", "Statistics...", QKeySequence(Qt::CTRL | Qt::Key_T),
@@ -153,6 +158,7 @@ void MainWindow::buildMenus() {
     QMenu* game = bar->addMenu(uiText("Game"));
     game->setObjectName("Game1");
     game->addAction(Action("Pause1"));
+    game->addAction(Action("Hint1"));
     game->addSeparator();
     game->addAction(Action("VoirlaRegle1"));
     game->addAction(Action("Statistiques1"));
