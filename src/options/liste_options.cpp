@@ -75,7 +75,11 @@ public:
     }
     void Drive(std::string_view key, char& value) {
         const std::string text = file_.Value(section_, key).value_or("");
-        value = text.empty() ? ' ' : text.front();
+        // A drive is an ASCII letter. Any other first character takes more than one byte of
+        // UTF-8; keeping its first byte alone would write back a byte that reads as another
+        // character on every load.
+        const bool ascii = !text.empty() && static_cast<unsigned char>(text.front()) < 0x80;
+        value = ascii ? text.front() : ' ';
     }
 
 private:

@@ -192,6 +192,8 @@ TEST(ListeOptionsFileTest, StoredValuesLoadAndAreWrittenBackInTheirForms) {
          [](const ListeOptions& o) { return std::string(1, o.cdDrive); }, "E", "E"},
         {"empty CD directory is a blank", "Sound", "CD directory", "",
          [](const ListeOptions& o) { return std::string(1, o.cdDrive); }, " ", " "},
+        {"CD directory starting outside ASCII is a blank", "Sound", "CD directory", "\xC3\x89:\\Musique",
+         [](const ListeOptions& o) { return std::string(1, o.cdDrive); }, " ", " "},
         {"scrambled password", "Network Options", "Password", "134135136",
          [](const ListeOptions& o) { return o.password; }, "abc", "134135136"},
         {"password with a letter", "Network Options", "Password", "134x35136",
