@@ -4,7 +4,8 @@
 // Run by hand from the build folder, under Xvfb with Mesa's software OpenGL:
 //   xvfb-run -a -s "-screen 0 1280x1024x24" ./quenlor-view-fps [--frames N] [--data DIR] [--size WxH]
 //       [--theme "Standard Theme.thm"]
-// It prints, per window size, the frames per second of both scenes (wall clock, the best of
+// The camera turns a little every frame, sweeping to and fro, as when the player drags the table
+// round. It prints, per window size, the frames per second of both scenes (wall clock, the best of
 // three runs, as other load on the machine only lowers them), the processor time per frame of all
 // the process's threads (the software renderer's included; steadier on a shared machine), their
 // ratio, and the number of parts and triangles in the scene. Every measurement is made in a fresh
@@ -78,6 +79,14 @@ Measure measure(const TablePosition& position, int frames) {
         std::fprintf(stderr, "%s\n", viewer.Error().c_str());
         return {};
     }
+    // A sweep of 15 degrees to each side in steps of half a degree.
+    int step = 0;
+    const auto turnCamera = [&table, &step] {
+        constexpr int kStepsEachWay = 30;
+        const int phase = step++ % (4 * kStepsEachWay);
+        const bool right = phase < kStepsEachWay || phase >= 3 * kStepsEachWay;
+        table.view().RotateCamera(0, right ? 0.5 : -0.5);
+    };
     // Warm-up: textures, fonts and buffers are made on the first frames.
     for (int i = 0; i < 10; ++i) {
         viewer.Frame();
@@ -89,6 +98,7 @@ Measure measure(const TablePosition& position, int frames) {
         const auto start = std::chrono::steady_clock::now();
         const double cpuStart = processCpuSeconds();
         for (int i = 0; i < frames; ++i) {
+            turnCamera();
             viewer.Frame();
             table.view().RefreshLayout();
         }
