@@ -47,6 +47,7 @@ TEST(QuenlorSimCommand, AnswersBadArgumentsWithAMessageAndExitCode2) {
         {kData + "--max-rounds -3", "--max-rounds takes a whole number of at least 1"},
         {kData + "--seed -1", "--seed takes a whole number"},
         {kData + "--apply-tactic maybe", "--apply-tactic takes on or off"},
+        {kData + "--move-times yes", "--move-times takes on or off"},
         {kData + "--opposite nobody.omb", "no player file \"nobody.omb\""},
         {kData + "--colour red", "unknown option --colour"},
         {kData + "--seed", "--seed needs a value"},
@@ -63,7 +64,8 @@ TEST(QuenlorSimCommand, AnswersBadArgumentsWithAMessageAndExitCode2) {
 TEST(QuenlorSimCommand, HelpNamesEverySeatOption) {
     const Result r = runSim("--help");
     EXPECT_EQ(r.exitCode, 0);
-    for (const char* option : {"--left", "--me", "--right", "--opposite", "--max-rounds", "--log"}) {
+    for (const char* option :
+         {"--left", "--me", "--right", "--opposite", "--max-rounds", "--log", "--move-times"}) {
         EXPECT_NE(r.output.find(option), std::string::npos) << option;
     }
 }
@@ -84,6 +86,16 @@ TEST(QuenlorSimCommand, SeededRunsWriteIdenticalLogsAndReportEveryMatch) {
     for (const char* line :
          {"match 1: ", "match 5: ", "seed 42", "wins:", "unfinished:", "matches per second"}) {
         EXPECT_NE(first.output.find(line), std::string::npos) << line << "\n" << first.output;
+    }
+}
+
+// The expert takes a seat by its file like any player; the turn times name every seat.
+TEST(QuenlorSimCommand, SeatsTheExpertAndPrintsTurnTimes) {
+    const Result r = runSim(kData + "--rule 'Draw game' --players 2 --matches 2 --seed 3 --left expert.omb "
+                                    "--move-times on");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    for (const char* line : {"match 2: ", "move time:     seat 0: ", "move time:     seat 1: ", "p95"}) {
+        EXPECT_NE(r.output.find(line), std::string::npos) << line << "\n" << r.output;
     }
 }
 
