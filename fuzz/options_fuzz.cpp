@@ -2,8 +2,10 @@
 #include "fuzz_support.h"
 #include "options/liste_options.h"
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 
 using namespace quenlor;
 
@@ -17,7 +19,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The saved file gives back the same options, and saving them again changes no byte.
     const std::string saved = fuzz::ReadFile(fuzz::WorkFolder() / "param.ini");
     const OptionsLoad second = ListeOptions::Load("param.ini", fuzz::ProgramDirectory());
-    fuzz::Check(second.options == first.options, "options saved and read back differ", saved);
+    // Reals are written with 15 significant digits, so a camera read with more digits moves by
+    // less than that on its first save; every other option comes back exactly.
+    ListeOptions expected = first.options;
+    for (std::size_t i = 0; i < expected.cameras.size(); ++i) {
+        Observateur& camera = expected.cameras[i];
+        const Observateur& back = second.options.cameras[i];
+        for (const auto& [read, written] :
+             {std::pair{camera.x, back.x}, std::pair{camera.y, back.y}, std::pair{camera.z, back.z},
+              std::pair{camera.angleX, back.angleX}, std::pair{camera.angleY, back.angleY}}) {
+            fuzz::Check(std::fabs(read - written) <= 1e-14 * std::fabs(read), "a camera moved on saving",
+                        saved);
+        }
+        camera = Observateur{back.x, back.y, back.z, back.angleX, back.angleY, camera.name};
+    }
+    fuzz::Check(second.options == expected, "options saved and read back differ", saved);
     fuzz::Check(fuzz::ReadFile(fuzz::WorkFolder() / "param.ini") == saved, "a second save changed the file");
     return 0;
 }
