@@ -173,12 +173,19 @@ std::optional<std::string> Accounts::CheckToken(const std::string& nickname, con
             return std::nullopt;
         }
         std::lock_guard lock(mutex_);
-        tokens_[digest] = {*owner, now + 60};
+        tokens_[digest] = {*owner, now + kTokenRecheck.count()};
     }
     if (Key(*owner) != Key(nickname)) {
         return std::nullopt;
     }
     return owner;
+}
+
+void Accounts::RevokeToken(const std::string& token) {
+    const std::string digest = TokenDigest(token);
+    storage_.DeleteToken(digest);
+    std::lock_guard lock(mutex_);
+    tokens_.erase(digest);
 }
 
 } // namespace quenlor::server

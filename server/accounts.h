@@ -38,6 +38,10 @@ public:
     std::string IssueToken(const std::string& nickname);
     // The account's nickname as typed when the token was given to that nickname and is valid.
     std::optional<std::string> CheckToken(const std::string& nickname, const std::string& token);
+    // Signing out: the token stops standing for the password. Other server processes may still
+    // take it for up to `kTokenRecheck`, the time they trust what they read of it.
+    void RevokeToken(const std::string& token);
+    static constexpr std::chrono::seconds kTokenRecheck{60};
     static constexpr std::chrono::hours kTokenLife{24};
 
 private:

@@ -143,6 +143,11 @@ Reply GameServer::CompetitionRequest(const Request& request) {
     if (!nickname) {
         return Reply::Text("*rj:id**");
     }
+    if (req == "11" && ProtectedRequest(request)) {
+        // Signing out: the token that authenticated this request is given up.
+        accounts_.RevokeToken(request.Param("wtoken"));
+        return Reply::Text("*11:**");
+    }
     if (req == "00") {
         std::string out = "*00:";
         for (const Competition& c : storage_.Competitions()) {

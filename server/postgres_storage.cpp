@@ -107,6 +107,10 @@ public:
         return r[0][0].as<std::string>();
     }
 
+    void DeleteToken(const std::string& digest) override {
+        Run("DELETE FROM tokens WHERE digest = $1", digest);
+    }
+
     void SaveCompetition(const Competition& c) override {
         Run("INSERT INTO competitions VALUES($1,$2,$3,$4,$5,$6,$7,$8) ON CONFLICT(name) DO UPDATE SET"
             " rule = $2, min_seats = $3, max_seats = $4, opens = $5, closes = $6, display_names = $7,"

@@ -138,6 +138,12 @@ public:
         return s.Text(0);
     }
 
+    void DeleteToken(const std::string& digest) override {
+        std::lock_guard lock(mutex_);
+        Statement s(db_, "DELETE FROM tokens WHERE digest = ?");
+        s.Bind(1, digest).Step();
+    }
+
     bool CreateAccount(const Account& account) override {
         std::lock_guard lock(mutex_);
         Statement s(db_,

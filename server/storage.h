@@ -78,6 +78,8 @@ public:
     virtual void SaveToken(const std::string& digest, const std::string& nickname, std::int64_t expires) = 0;
     // The nickname (as stored) the token was given to, while it is valid.
     virtual std::optional<std::string> FindToken(const std::string& digest, std::int64_t now) = 0;
+    // Signing out: the token is no longer valid.
+    virtual void DeleteToken(const std::string& digest) = 0;
 
     // Creates the competition or replaces the one of that name.
     virtual void SaveCompetition(const Competition& competition) = 0;

@@ -76,6 +76,19 @@ TEST_F(AccountsTest, SessionTokensStandForThePassword) {
     }
 }
 
+TEST_F(AccountsTest, ARevokedTokenIsRefusedAndOnlyThatOne) {
+    ASSERT_EQ(accounts->SignUp("Ann Lee", "right1"), SignUpResult::Created);
+    const std::string kept = accounts->IssueToken("Ann Lee");
+    const std::string revoked = accounts->IssueToken("Ann Lee");
+    ASSERT_TRUE(accounts->CheckToken("Ann Lee", revoked));
+    accounts->RevokeToken(revoked);
+    EXPECT_EQ(accounts->CheckToken("Ann Lee", revoked), std::nullopt);
+    EXPECT_EQ(Accounts(*storage, true).CheckToken("Ann Lee", revoked), std::nullopt)
+        << "gone from the storage";
+    EXPECT_EQ(accounts->CheckToken("Ann Lee", kept), "Ann Lee") << "another sign-in of the same player";
+    accounts->RevokeToken("no such token"); // nothing to do, nothing breaks
+}
+
 TEST_F(AccountsTest, ExpiredTokensAreRefusedAndForgotten) {
     const std::int64_t now =
         std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())

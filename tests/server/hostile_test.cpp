@@ -264,6 +264,13 @@ TEST_F(HostileTest, RefusedRequestsLeaveTheGameRunning) {
         EXPECT_EQ(c.reply.substr(0, c.expected.size()), c.expected) << c.name << ": " << c.reply;
     }
 
+    // Signing out gives the token up: from then on it is refused, signing out again included.
+    const std::string signOut = "red/request.php?req=11&proto=2&wsurnom=" + outsider.nickname;
+    EXPECT_EQ(Get(signOut + "&wtoken=" + mover.nickname), "*rj:id**") << "only with a valid token";
+    EXPECT_EQ(Get(signOut + "&wtoken=" + outsiderToken), "*11:**");
+    EXPECT_EQ(Get(signOut + "&wtoken=" + outsiderToken), "*rj:id**");
+    EXPECT_EQ(Get(connectGuarded + "&proto=2&wtoken=" + outsiderToken).substr(0, 6), "*rj:id");
+
     // A valid move goes through once, its replay is dropped, and the other seat gets it once.
     const int good = Find(mover, value, true);
     if (good >= 0) {

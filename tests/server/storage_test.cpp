@@ -99,6 +99,10 @@ TEST_F(StorageTest, EveryBackEndKeepsTheSameRecords) {
         s->SaveToken("digest-1", "Ann Lee", 4102444800);
         EXPECT_EQ(s->FindToken("digest-1", 4102444799), "Ann Lee");
         EXPECT_EQ(s->FindToken("digest-1", 4102444800), std::nullopt);
+        s->SaveToken("digest-2", "Bob", 4102444800);
+        s->DeleteToken("digest-1");
+        EXPECT_EQ(s->FindToken("digest-1", 0), std::nullopt);
+        EXPECT_EQ(s->FindToken("digest-2", 0), "Bob");
 
         // What several processes share exists only where they can share it.
         if (!s->Shared()) {
