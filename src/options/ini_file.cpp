@@ -5,6 +5,7 @@
 #include "common/text_format.h"
 
 #include <system_error>
+#include <utility>
 
 namespace quenlor {
 namespace {
@@ -52,6 +53,14 @@ std::string singleLine(std::string_view text) {
 
 } // namespace
 
+IniFile::IniFile(std::vector<std::string> lines) : lines_(std::move(lines)) {
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+        if (sectionName(lines_[i])) {
+            headers_.push_back(i);
+        }
+    }
+}
+
 std::optional<IniFile> IniFile::Load(const std::filesystem::path& path, std::string* error) {
     std::error_code ec;
     const auto status = std::filesystem::status(path, ec);
@@ -89,8 +98,8 @@ void IniFile::SetValue(std::string_view section, std::string_view key, std::stri
     const std::string entry = singleLine(key) + "=" + singleLine(value);
     const auto range = findSection(section);
     if (!range) {
-        lines_.push_back("[" + singleLine(section) + "]");
-        lines_.push_back(entry);
+        insertLine(lines_.size(), "[" + singleLine(section) + "]");
+        insertLine(lines_.size(), entry);
         return;
     }
     if (const auto index = findKey(*range, key)) {
@@ -105,7 +114,7 @@ void IniFile::SetValue(std::string_view section, std::string_view key, std::stri
             insertAt = i + 1;
         }
     }
-    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(insertAt), entry);
+    insertLine(insertAt, entry);
 }
 
 Status IniFile::Save(const std::filesystem::path& path) const {
@@ -113,16 +122,10 @@ Status IniFile::Save(const std::filesystem::path& path) const {
 }
 
 std::optional<IniFile::Range> IniFile::findSection(std::string_view section) const {
-    for (std::size_t i = 0; i < lines_.size(); ++i) {
-        const auto name = sectionName(lines_[i]);
-        if (!name || !EqualsIgnoreCase(*name, section)) {
-            continue;
+    for (std::size_t k = 0; k < headers_.size(); ++k) {
+        if (EqualsIgnoreCase(*sectionName(lines_[headers_[k]]), section)) {
+            return Range{headers_[k], k + 1 < headers_.size() ? headers_[k + 1] : lines_.size()};
         }
-        std::size_t end = i + 1;
-        while (end < lines_.size() && !sectionName(lines_[end])) {
-            ++end;
-        }
-        return Range{i, end};
     }
     return std::nullopt;
 }
@@ -135,6 +138,22 @@ std::optional<std::size_t> IniFile::findKey(const Range& range, std::string_view
         }
     }
     return std::nullopt;
+}
+
+// A key line may itself read as a header ("[x=1"), so the inserted line is looked at too.
+void IniFile::insertLine(std::size_t at, std::string line) {
+    const bool header = sectionName(line).has_value();
+    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), std::move(line));
+    auto later = headers_.begin();
+    while (later != headers_.end() && *later < at) {
+        ++later;
+    }
+    for (auto it = later; it != headers_.end(); ++it) {
+        ++*it;
+    }
+    if (header) {
+        headers_.insert(later, at);
+    }
 }
 
 } // namespace quenlor

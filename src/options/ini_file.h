@@ -13,7 +13,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 namespace quenlor {
@@ -21,7 +20,7 @@ namespace quenlor {
 class IniFile {
 public:
     IniFile() = default;
-    explicit IniFile(std::vector<std::string> lines) : lines_(std::move(lines)) {}
+    explicit IniFile(std::vector<std::string> lines);
 
     // A missing file gives an empty document; nullopt, with `error` saying why, when the file
     // exists but cannot be read.
@@ -44,8 +43,11 @@ private:
 
     std::optional<Range> findSection(std::string_view section) const;
     std::optional<std::size_t> findKey(const Range& range, std::string_view key) const;
+    void insertLine(std::size_t at, std::string line);
 
     std::vector<std::string> lines_;
+    // Where the "[Name]" lines are, in order: every lookup would otherwise look at every line.
+    std::vector<std::size_t> headers_;
 };
 
 } // namespace quenlor

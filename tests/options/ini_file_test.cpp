@@ -116,6 +116,29 @@ TEST(IniFileTest, SetValueEditsInPlaceAndAppendsWhatIsMissing) {
     }
 }
 
+// Edits move the sections after them; lookups after a series of edits still find every line.
+TEST(IniFileTest, LookupsFollowTheLinesEditsAdd) {
+    IniFile file(Lines{"[Alpha]", "a=1", "", "[Beta]", "b=2", "[Gamma]"});
+    file.SetValue("alpha", "c", "3");
+    file.SetValue("gamma", "g", "7");
+    file.SetValue("delta", "d", "4");
+    // A key written as "[x" makes a line that reads as a header of its own.
+    file.SetValue("delta", "[x", "5");
+    file.SetValue("beta", "b", "6");
+    file.SetValue("delta", "e", "8");
+    EXPECT_EQ(file.lines(), (Lines{"[Alpha]", "a=1", "c=3", "", "[Beta]", "b=6", "[Gamma]", "g=7", "[delta]",
+                                   "d=4", "e=8", "[x=5"}));
+    const LookupCase cases[] = {
+        {"alpha", "a", "1"},           {"alpha", "c", "3"},        {"beta", "b", "6"},
+        {"gamma", "g", "7"},           {"delta", "d", "4"},        {"delta", "e", "8"},
+        {"delta", "[x", std::nullopt}, {"x=5", "d", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.section) + " / " + c.key);
+        EXPECT_EQ(file.Value(c.section, c.key), c.expected);
+    }
+}
+
 TEST(IniFileTest, MissingFileIsAnEmptyDocumentAndAFolderIsAnError) {
     const TempDir folder;
     const auto missing = IniFile::Load(folder.path() / "absent.ini");
