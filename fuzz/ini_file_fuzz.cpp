@@ -22,16 +22,13 @@ bool plainName(std::string_view name) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    const auto path = fuzz::WorkFolder() / "fuzz.ini";
-    fuzz::WriteFile(path, bytes);
-    const std::optional<IniFile> loaded = IniFile::Load(path);
-    fuzz::Check(loaded.has_value(), "a plain file did not load");
-    IniFile ini = *loaded;
+    // In memory: the file reader is the same decoder over the bytes it read, and its file
+    // handling (folders, missing files, CR LF on disk) is covered by the unit tests.
+    IniFile ini = IniFile::Parse(bytes);
 
     // Saving writes the document back line for line.
-    fuzz::Check(ini.Save(path).ok(), "the document was not saved");
-    const std::optional<IniFile> reread = IniFile::Load(path);
-    fuzz::Check(reread && reread->lines() == ini.lines(), "a saved document reads back otherwise");
+    const IniFile reread = IniFile::Parse(JoinLinesCrLf(ini.lines()));
+    fuzz::Check(reread.lines() == ini.lines(), "a saved document reads back otherwise");
 
     // The first line of the input names a section, a key and a value ("section|key|value"); a
     // value set there is the value read, whatever the document held.

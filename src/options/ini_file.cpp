@@ -81,6 +81,10 @@ std::optional<IniFile> IniFile::Load(const std::filesystem::path& path, std::str
     return IniFile(std::move(text->lines));
 }
 
+IniFile IniFile::Parse(std::string_view bytes) {
+    return IniFile(SplitTextLines(bytes).lines);
+}
+
 std::optional<std::string> IniFile::Value(std::string_view section, std::string_view key) const {
     const auto range = findSection(section);
     if (!range) {

@@ -25,6 +25,8 @@ public:
     // A missing file gives an empty document; nullopt, with `error` saying why, when the file
     // exists but cannot be read.
     static std::optional<IniFile> Load(const std::filesystem::path& path, std::string* error = nullptr);
+    // The document held by a file's bytes, decoded as Load decodes them.
+    static IniFile Parse(std::string_view bytes);
 
     // The value with blanks around it removed; nullopt when the section or the key is missing.
     std::optional<std::string> Value(std::string_view section, std::string_view key) const;
