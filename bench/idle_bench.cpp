@@ -4,8 +4,8 @@
 // 3D frames drawn and the window's repaints. scripts/bench-idle runs it under Xvfb.
 #include "app/qt/main_window.h"
 #include "app/qt/program.h"
-#include "common/program_path.h"
 #include "engine/jeu.h"
+#include "program_beside_data.h"
 #include "view/qt/view_widget.h"
 
 #include <QAction>
@@ -128,12 +128,5 @@ int main(int argc, char** argv) {
     setup.started = [&](quenlor::MainWindow& window) {
         probe = std::make_unique<IdleProbe>(window, settings);
     };
-    // The data tree beside this program is the program folder.
-    const std::string folder = quenlor::ExecutableFolder(argv[0]).string();
-    std::vector<char> folderArg(folder.begin(), folder.end());
-    folderArg.push_back('\0');
-    char name[] = "quenlor";
-    char flag[] = "--program-folder";
-    char* args[] = {name, flag, folderArg.data(), nullptr};
-    return quenlor::RunProgram(3, args, setup);
+    return quenlor::bench::RunProgramBesideData(argv[0], setup);
 }

@@ -4,7 +4,7 @@
 // OpenSceneGraph view, the floor any such program stands on. scripts/bench-startup times both.
 #include "app/qt/main_window.h"
 #include "app/qt/program.h"
-#include "common/program_path.h"
+#include "program_beside_data.h"
 #include "view/qt/view_widget.h"
 
 #include <QApplication>
@@ -63,14 +63,7 @@ int runProgram(int argc, char** argv) {
         QObject::connect(&window.ViewArea(), &QOpenGLWidget::frameSwapped, qApp,
                          [] { QTimer::singleShot(0, qApp, &QApplication::quit); });
     };
-    // The data tree beside this program is the program folder.
-    const std::string folder = quenlor::ExecutableFolder(argv[0]).string();
-    std::vector<char> folderArg(folder.begin(), folder.end());
-    folderArg.push_back('\0');
-    char name[] = "quenlor";
-    char flag[] = "--program-folder";
-    char* args[] = {name, flag, folderArg.data(), nullptr};
-    return quenlor::RunProgram(3, args, setup);
+    return quenlor::bench::RunProgramBesideData(argv[0], setup);
 }
 
 } // namespace
