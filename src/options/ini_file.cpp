@@ -22,19 +22,24 @@ std::string_view trimmed(std::string_view text) {
 
 // The name of a "[Name]" line, blanks trimmed; nullopt for any other line.
 std::optional<std::string_view> sectionName(std::string_view line) {
-    const std::string_view text = trimmed(line);
-    if (text.empty() || text.front() != '[') {
+    const auto first = line.find_first_not_of(" \t\r\n");
+    if (first == std::string_view::npos || line[first] != '[') {
         return std::nullopt;
     }
+    const std::string_view text = trimmed(line);
     const auto close = text.find(']');
     return trimmed(text.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1));
 }
 
 // The key of a "key=value" line; nullopt for comments and lines without "=".
 std::optional<std::string_view> keyName(std::string_view line) {
+    // Most lines of a long section are looked at for every key: the cheapest test first.
+    if (line.find('=') == std::string_view::npos) {
+        return std::nullopt;
+    }
     const std::string_view text = trimmed(line);
     const auto equals = text.find('=');
-    if (text.empty() || text.front() == ';' || equals == std::string_view::npos) {
+    if (text.front() == ';') {
         return std::nullopt;
     }
     return trimmed(text.substr(0, equals));
@@ -114,7 +119,7 @@ void IniFile::SetValue(std::string_view section, std::string_view key, std::stri
     // After the section's last non-blank line, so blank lines that part sections stay between them.
     std::size_t insertAt = range->header + 1;
     for (std::size_t i = range->header + 1; i < range->end; ++i) {
-        if (!Trim(lines_[i]).empty()) {
+        if (!trimmed(lines_[i]).empty()) {
             insertAt = i + 1;
         }
     }
