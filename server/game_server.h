@@ -96,6 +96,8 @@ private:
     Storage& storage_;
     bool shared_;
     std::int64_t lobbyVersion_ = 0;
+    // The lobby as last loaded or saved, so that a request that changed nothing writes nothing.
+    std::string lobbyText_;
     std::map<std::int64_t, std::int64_t> applied_; // game -> last input played here
     Accounts& accounts_;
     ServerConfig config_;

@@ -32,6 +32,7 @@ GameServer::SharedLobby::SharedLobby(GameServer& server) : server_(server) {
         if (version != server_.lobbyVersion_) {
             server_.lobby_.Load(text);
             server_.lobbyVersion_ = version;
+            server_.lobbyText_ = text;
         }
     } catch (...) {
         // A lock left held would stop the lobby of every process.
@@ -45,12 +46,22 @@ GameServer::SharedLobby::~SharedLobby() {
         return;
     }
     try {
-        server_.storage_.SaveLobbyState(++server_.lobbyVersion_, server_.lobby_.Save());
-        server_.storage_.Unlock(0);
+        std::string text = server_.lobby_.Save();
+        if (text != server_.lobbyText_) {
+            server_.storage_.SaveLobbyState(server_.lobbyVersion_ + 1, text);
+            ++server_.lobbyVersion_;
+            server_.lobbyText_ = std::move(text);
+        }
     } catch (const std::exception& e) {
         // The next holder reloads whatever was stored last.
         server_.lobbyVersion_ = -1;
         std::clog << "lobby not saved: " << e.what() << std::endl;
+    }
+    try {
+        server_.storage_.Unlock(0);
+    } catch (const std::exception& e) {
+        // A lock left held would stop the lobby of every process: say so loudly.
+        std::clog << "lobby not unlocked: " << e.what() << std::endl;
     }
 }
 
