@@ -21,9 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     LoadRule(regle);
     LoadPlayerBehaviour(regle, "Fuzz");
     const std::size_t reactions = regle.oralEvents.empty() ? 0 : regle.oralEvents.front().reactions.size();
-    for (const EventTactic& event : regle.tacticEvents) {
-        fuzz::Check(!event.tactics.empty(), "a tactic event without a tactic: the seat would have no move");
-    }
+    // An event may list no tactic (an empty block reads so): the chooser then picks any playable
+    // domino, which the moves below check.
 
     // Every seat of a fresh deal chooses with these lists; the choice is a domino of its hand.
     // Seeded, so that a crash found replays with its input.
