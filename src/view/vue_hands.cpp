@@ -199,7 +199,7 @@ void VueJeu_3D::ShowHint(int handIndex, int endIndex) {
     for (int e = 0; game.ends != nullptr && e < static_cast<int>(game.ends->size()); ++e) {
         ShowDropTarget(e, e == endIndex);
     }
-    // The next release leaves the marker, as after a double-click that did not say which end.
+    // The player's next click takes the marker away with the mark.
     keepMarkers_ = false;
     repaint();
 }
