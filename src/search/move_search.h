@@ -31,8 +31,8 @@ public:
 
 struct SearchSettings {
     int samples = 64;
-    // Sampling stops early once this much time has gone; the choice is a function of the seed
-    // alone as long as the budget is not reached.
+    // Sampling stops early once this much time has gone; until then the same `seed` always
+    // gives the same choice.
     double budgetMs = 80;
     // Once the hands together hold at most this many dominoes and nothing more can be drawn,
     // each deal is searched to the end of the round instead of played out.

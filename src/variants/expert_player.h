@@ -18,8 +18,8 @@ const ShadowGames& VariantShadowGames();
 SearchSettings ExpertSettings();
 
 // The move of the game's current seat by the searcher, from that seat's view alone: a copy of
-// the hand domino with its handIndex, endIndex and seat, or a knock. The seed is drawn from the
-// program's generator, so that a seeded match replays.
+// the hand domino with its handIndex, endIndex and seat, or a knock. The searcher's starting
+// number comes from the program's generator, so that a match played with --seed replays.
 DominoJoue ChooseExpertMove(const Jeu& game);
 
 // Why the searcher prefers a move, for the window to word in the player's language.

@@ -101,7 +101,7 @@ TEST(HiddenDeal, KeepsTheCountsAndHonoursWhatThePassesRuleOut) {
     }
 }
 
-// The deal is the seed's: the same seed, the same deal.
+// The same starting number deals the same hidden hands.
 TEST(HiddenDeal, IsTheSeedsAlone) {
     const SeatView view = ViewWith({Pass(3, 5, false)});
     const ControlJeu_bg control;

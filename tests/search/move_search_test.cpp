@@ -23,7 +23,8 @@
 namespace quenlor {
 namespace {
 
-// Settings whose time budget is never reached, so that the choice depends on the seed alone.
+// Settings whose time budget is never reached, so that the same starting number always gives
+// the same choice.
 SearchSettings Untimed(int samples, std::uint64_t seed) {
     SearchSettings s;
     s.samples = samples;
