@@ -1,10 +1,10 @@
 // Sign-up and the password check.
 #include "accounts.h"
 
+#include "storage_text.h"
+
 #include <sodium.h>
 
-#include <algorithm>
-#include <cctype>
 #include <stdexcept>
 
 namespace quenlor::server {
@@ -12,12 +12,6 @@ namespace {
 
 constexpr int kMaxFailures = 5;
 constexpr auto kFailureWindow = std::chrono::seconds(60);
-
-std::string Key(const std::string& nickname) {
-    std::string key = nickname;
-    std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return std::tolower(c); });
-    return key;
-}
 
 } // namespace
 
@@ -81,7 +75,7 @@ SignUpResult Accounts::SignUp(const std::string& nickname, const std::string& pa
 
 std::optional<std::string> Accounts::Check(const std::string& nickname, const std::string& password,
                                            Clock::time_point now) {
-    const std::string key = Key(nickname);
+    const std::string key = NicknameKey(nickname);
     const std::string digest = Digest(password);
     {
         std::lock_guard lock(mutex_);
@@ -175,7 +169,7 @@ std::optional<std::string> Accounts::CheckToken(const std::string& nickname, con
         std::lock_guard lock(mutex_);
         tokens_[digest] = {*owner, now + kTokenRecheck.count()};
     }
-    if (Key(*owner) != Key(nickname)) {
+    if (NicknameKey(*owner) != NicknameKey(nickname)) {
         return std::nullopt;
     }
     return owner;

@@ -1,19 +1,13 @@
 // Lobby sessions and matchmaking.
 #include "lobby.h"
 
+#include "storage_text.h"
 #include "wire.h"
 
 #include <algorithm>
-#include <cctype>
 
 namespace quenlor::server {
 namespace {
-
-std::string Key(const std::string& nickname) {
-    std::string key = nickname;
-    std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return std::tolower(c); });
-    return key;
-}
 
 const char* StateCode(Lobby::State state) {
     switch (state) {
@@ -31,7 +25,7 @@ const char* StateCode(Lobby::State state) {
 
 bool Lobby::Connect(const std::string& nickname, const std::string& competition, Clock::time_point now,
                     bool protectedMode) {
-    const std::string key = Key(nickname);
+    const std::string key = NicknameKey(nickname);
     const auto left = leftEarly_.find(key);
     if (left != leftEarly_.end()) {
         if (now - left->second < kRejoinDelay) {
@@ -55,14 +49,14 @@ bool Lobby::Connect(const std::string& nickname, const std::string& competition,
 }
 
 void Lobby::Disconnect(const std::string& nickname) {
-    const auto it = sessions_.find(Key(nickname));
+    const auto it = sessions_.find(NicknameKey(nickname));
     if (it != sessions_.end() && it->second.state == State::Free) {
         sessions_.erase(it);
     }
 }
 
 bool Lobby::Touch(const std::string& nickname, Clock::time_point now) {
-    const auto it = sessions_.find(Key(nickname));
+    const auto it = sessions_.find(NicknameKey(nickname));
     if (it == sessions_.end()) {
         return false;
     }
@@ -72,11 +66,11 @@ bool Lobby::Touch(const std::string& nickname, Clock::time_point now) {
 
 std::string Lobby::Lists(const std::string& tag, const std::string& nickname,
                          const std::vector<Standing>& standings, bool showDisplayNames) const {
-    const auto self = sessions_.find(Key(nickname));
+    const auto self = sessions_.find(NicknameKey(nickname));
     const std::string competition = self == sessions_.end() ? std::string() : self->second.competition;
     std::map<std::string, const Standing*> byKey;
     for (const Standing& st : standings) {
-        byKey.emplace(Key(st.nickname), &st);
+        byKey.emplace(NicknameKey(st.nickname), &st);
     }
     std::string out = tag;
     std::size_t listed = 0;
@@ -105,7 +99,7 @@ std::string Lobby::Lists(const std::string& tag, const std::string& nickname,
 
 std::string Lobby::TakeMessages(const std::string& nickname, std::int64_t ack) {
     std::string out = "*05:";
-    const auto it = sessions_.find(Key(nickname));
+    const auto it = sessions_.find(NicknameKey(nickname));
     if (it != sessions_.end()) {
         Session& s = it->second;
         while (s.protectedMode && !s.messages.empty() && s.messages.front().first <= ack) {
@@ -125,7 +119,7 @@ std::string Lobby::TakeMessages(const std::string& nickname, std::int64_t ack) {
 }
 
 bool Lobby::IsProtected(const std::string& nickname) const {
-    const auto it = sessions_.find(Key(nickname));
+    const auto it = sessions_.find(NicknameKey(nickname));
     return it != sessions_.end() && it->second.protectedMode;
 }
 
@@ -164,7 +158,7 @@ std::vector<Lobby::Group> Lobby::Gather(const Competition& competition, std::chr
 }
 
 void Lobby::Seat(const std::string& nickname, std::int64_t game) {
-    const auto it = sessions_.find(Key(nickname));
+    const auto it = sessions_.find(NicknameKey(nickname));
     if (it == sessions_.end()) {
         return;
     }
@@ -176,16 +170,16 @@ void Lobby::Seat(const std::string& nickname, std::int64_t game) {
 }
 
 void Lobby::SetBusy(const std::string& nickname) {
-    const auto it = sessions_.find(Key(nickname));
+    const auto it = sessions_.find(NicknameKey(nickname));
     if (it != sessions_.end()) {
         it->second.state = State::Busy;
     }
 }
 
 void Lobby::LeaveTable(const std::string& nickname, bool early, Clock::time_point now) {
-    sessions_.erase(Key(nickname));
+    sessions_.erase(NicknameKey(nickname));
     if (early) {
-        leftEarly_[Key(nickname)] = now;
+        leftEarly_[NicknameKey(nickname)] = now;
     }
 }
 

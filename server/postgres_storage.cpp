@@ -1,41 +1,16 @@
 // The PostgreSQL back end, for several server processes on one database: one connection per
 // thread, statements committed one by one, and advisory locks for what the processes share.
 #include "storage.h"
+#include "storage_text.h"
 
 #include <pqxx/pqxx>
 
-#include <algorithm>
-#include <cctype>
 #include <map>
 #include <mutex>
-#include <sstream>
 #include <thread>
 
 namespace quenlor::server {
 namespace {
-
-std::string Key(const std::string& nickname) {
-    std::string key = nickname;
-    std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return std::tolower(c); });
-    return key;
-}
-
-std::string Join(const std::vector<std::string>& items) {
-    std::string out;
-    for (const std::string& item : items) {
-        out += item + "\n";
-    }
-    return out;
-}
-
-std::vector<std::string> Split(const std::string& text) {
-    std::vector<std::string> items;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        items.push_back(line);
-    }
-    return items;
-}
 
 // Advisory lock keys of ours stay apart from any other user of the database.
 constexpr std::int64_t kLockSpace = 0x51454e4c00000000; // "QENL"
@@ -78,13 +53,13 @@ public:
         const pqxx::result r =
             Run("INSERT INTO accounts(nickname_key, nickname, password_hash) VALUES($1,$2,$3)"
                 " ON CONFLICT DO NOTHING",
-                Key(account.nickname), account.nickname, account.passwordHash);
+                NicknameKey(account.nickname), account.nickname, account.passwordHash);
         return r.affected_rows() == 1;
     }
 
     std::optional<Account> FindAccount(const std::string& nickname) override {
-        const pqxx::result r =
-            Run("SELECT nickname, password_hash FROM accounts WHERE nickname_key = $1", Key(nickname));
+        const pqxx::result r = Run("SELECT nickname, password_hash FROM accounts WHERE nickname_key = $1",
+                                   NicknameKey(nickname));
         if (r.empty()) {
             return std::nullopt;
         }
@@ -132,22 +107,23 @@ public:
     }
 
     void Register(const std::string& competition, const std::string& nickname) override {
-        Run("INSERT INTO registrations VALUES($1,$2) ON CONFLICT DO NOTHING", competition, Key(nickname));
+        Run("INSERT INTO registrations VALUES($1,$2) ON CONFLICT DO NOTHING", competition,
+            NicknameKey(nickname));
     }
 
     bool IsRegistered(const std::string& competition, const std::string& nickname) override {
         return !Run("SELECT 1 FROM registrations WHERE competition = $1 AND nickname_key = $2", competition,
-                    Key(nickname))
+                    NicknameKey(nickname))
                     .empty();
     }
 
     std::int64_t BeginGame(const std::string& competition, const std::vector<std::string>& players) override {
         const pqxx::result r = Run("INSERT INTO games(competition, players, status) VALUES($1,$2,'playing')"
                                    " RETURNING id",
-                                   competition, Join(players));
+                                   competition, JoinLines(players));
         const auto id = r[0][0].as<std::int64_t>();
         for (const std::string& p : players) {
-            Run("INSERT INTO seats VALUES($1,$2) ON CONFLICT DO NOTHING", id, Key(p));
+            Run("INSERT INTO seats VALUES($1,$2) ON CONFLICT DO NOTHING", id, NicknameKey(p));
         }
         return id;
     }
@@ -159,7 +135,7 @@ public:
         }
         return Run("UPDATE games SET scores = $1, winners = $2, status = $3, reason = $4,"
                    " ended = extract(epoch from now()) WHERE id = $5 AND status = 'playing'",
-                   Join(scores), Join(r.winners), r.status, r.reason, r.id)
+                   JoinLines(scores), JoinLines(r.winners), r.status, r.reason, r.id)
                    .affected_rows() == 1;
     }
 
@@ -172,17 +148,17 @@ public:
             Run("SELECT g.id, g.competition, g.players, g.scores, g.winners, g.status, g.reason"
                 " FROM games g JOIN seats t ON t.game = g.id WHERE t.nickname_key = $1"
                 " AND g.status <> 'playing' ORDER BY g.id DESC LIMIT $2",
-                Key(nickname), limit);
+                NicknameKey(nickname), limit);
         std::vector<GameResult> list;
         for (const auto& row : rows) {
             GameResult r;
             r.id = row[0].as<std::int64_t>();
             r.competition = row[1].as<std::string>("");
-            r.players = Split(row[2].as<std::string>(""));
-            for (const std::string& score : Split(row[3].as<std::string>(""))) {
+            r.players = SplitLines(row[2].as<std::string>(""));
+            for (const std::string& score : SplitLines(row[3].as<std::string>(""))) {
                 r.scores.push_back(std::stoi(score));
             }
-            r.winners = Split(row[4].as<std::string>(""));
+            r.winners = SplitLines(row[4].as<std::string>(""));
             r.status = row[5].as<std::string>("");
             r.reason = row[6].as<std::string>("");
             list.push_back(std::move(r));
@@ -191,26 +167,13 @@ public:
     }
 
     std::vector<Standing> Standings(const std::string& competition) override {
-        std::map<std::string, Standing> byName;
+        StandingsTally tally;
         for (const auto& row :
              Run("SELECT players, winners FROM games WHERE competition = $1 AND status = 'finished'",
                  competition)) {
-            const std::vector<std::string> winners = Split(row[1].as<std::string>(""));
-            for (const std::string& p : Split(row[0].as<std::string>(""))) {
-                // By name: a linear search made every lobby list quadratic in the players.
-                Standing& st = byName.try_emplace(p, Standing{p, 0, 0}).first->second;
-                st.played += 1;
-                st.won += std::count(winners.begin(), winners.end(), p) > 0 ? 1 : 0;
-            }
+            tally.AddGame(row[0].as<std::string>(""), row[1].as<std::string>(""));
         }
-        std::vector<Standing> table;
-        for (auto& [name, st] : byName) {
-            table.push_back(std::move(st));
-        }
-        std::sort(table.begin(), table.end(), [](const Standing& a, const Standing& b) {
-            return a.won != b.won ? a.won > b.won : a.nickname < b.nickname;
-        });
-        return table;
+        return tally.Table();
     }
 
     // What the processes share.
@@ -236,7 +199,7 @@ public:
         TableSetup s;
         s.id = game;
         s.competition = r[0][0].as<std::string>("");
-        s.players = Split(r[0][1].as<std::string>(""));
+        s.players = SplitLines(r[0][1].as<std::string>(""));
         s.seed = std::stoull(r[0][2].as<std::string>("0"));
         s.protectedMode = r[0][3].as<int>(0) != 0;
         s.createdMs = r[0][4].as<std::int64_t>(0);
@@ -244,7 +207,8 @@ public:
     }
 
     std::int64_t LatestGameOf(const std::string& nickname) override {
-        const pqxx::result r = Run("SELECT max(game) FROM seats WHERE nickname_key = $1", Key(nickname));
+        const pqxx::result r =
+            Run("SELECT max(game) FROM seats WHERE nickname_key = $1", NicknameKey(nickname));
         return r.empty() || r[0][0].is_null() ? 0 : r[0][0].as<std::int64_t>();
     }
 

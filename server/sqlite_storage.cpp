@@ -1,40 +1,14 @@
 // The SQLite back end: one file, nothing to install; one connection shared under a lock.
 #include "storage.h"
+#include "storage_text.h"
 
 #include <sqlite3.h>
 
-#include <algorithm>
-#include <cctype>
-#include <map>
 #include <mutex>
-#include <sstream>
 #include <stdexcept>
 
 namespace quenlor::server {
 namespace {
-
-std::string Key(const std::string& nickname) {
-    std::string key = nickname;
-    std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return std::tolower(c); });
-    return key;
-}
-
-std::string Join(const std::vector<std::string>& items) {
-    std::string out;
-    for (const std::string& item : items) {
-        out += item + "\n";
-    }
-    return out;
-}
-
-std::vector<std::string> Split(const std::string& text) {
-    std::vector<std::string> items;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        items.push_back(line);
-    }
-    return items;
-}
 
 // One prepared statement, finalised when it goes out of scope.
 class Statement {
@@ -148,14 +122,17 @@ public:
         std::lock_guard lock(mutex_);
         Statement s(db_,
                     "INSERT OR IGNORE INTO accounts(nickname_key, nickname, password_hash) VALUES(?,?,?)");
-        s.Bind(1, Key(account.nickname)).Bind(2, account.nickname).Bind(3, account.passwordHash).Step();
+        s.Bind(1, NicknameKey(account.nickname))
+            .Bind(2, account.nickname)
+            .Bind(3, account.passwordHash)
+            .Step();
         return sqlite3_changes(db_) == 1;
     }
 
     std::optional<Account> FindAccount(const std::string& nickname) override {
         std::lock_guard lock(mutex_);
         Statement s(db_, "SELECT nickname, password_hash FROM accounts WHERE nickname_key = ?");
-        s.Bind(1, Key(nickname));
+        s.Bind(1, NicknameKey(nickname));
         if (!s.Step()) {
             return std::nullopt;
         }
@@ -191,23 +168,23 @@ public:
     void Register(const std::string& competition, const std::string& nickname) override {
         std::lock_guard lock(mutex_);
         Statement s(db_, "INSERT OR IGNORE INTO registrations VALUES(?,?)");
-        s.Bind(1, competition).Bind(2, Key(nickname)).Step();
+        s.Bind(1, competition).Bind(2, NicknameKey(nickname)).Step();
     }
 
     bool IsRegistered(const std::string& competition, const std::string& nickname) override {
         std::lock_guard lock(mutex_);
         Statement s(db_, "SELECT 1 FROM registrations WHERE competition = ? AND nickname_key = ?");
-        return s.Bind(1, competition).Bind(2, Key(nickname)).Step();
+        return s.Bind(1, competition).Bind(2, NicknameKey(nickname)).Step();
     }
 
     std::int64_t BeginGame(const std::string& competition, const std::vector<std::string>& players) override {
         std::lock_guard lock(mutex_);
         Statement s(db_, "INSERT INTO games(competition, players, status) VALUES(?,?,'playing')");
-        s.Bind(1, competition).Bind(2, Join(players)).Step();
+        s.Bind(1, competition).Bind(2, JoinLines(players)).Step();
         const std::int64_t id = sqlite3_last_insert_rowid(db_);
         for (const std::string& p : players) {
             Statement seat(db_, "INSERT OR IGNORE INTO seats VALUES(?,?)");
-            seat.Bind(1, id).Bind(2, Key(p)).Step();
+            seat.Bind(1, id).Bind(2, NicknameKey(p)).Step();
         }
         return id;
     }
@@ -220,8 +197,8 @@ public:
         }
         Statement s(db_, "UPDATE games SET scores = ?, winners = ?, status = ?, reason = ?,"
                          " ended = strftime('%s','now') WHERE id = ? AND status = 'playing'");
-        s.Bind(1, Join(scores))
-            .Bind(2, Join(r.winners))
+        s.Bind(1, JoinLines(scores))
+            .Bind(2, JoinLines(r.winners))
             .Bind(3, r.status)
             .Bind(4, r.reason)
             .Bind(5, r.id)
@@ -240,17 +217,17 @@ public:
         Statement s(db_, "SELECT g.id, g.competition, g.players, g.scores, g.winners, g.status, g.reason"
                          " FROM games g JOIN seats t ON t.game = g.id WHERE t.nickname_key = ?"
                          " AND g.status <> 'playing' ORDER BY g.id DESC LIMIT ?");
-        s.Bind(1, Key(nickname)).Bind(2, std::int64_t{limit});
+        s.Bind(1, NicknameKey(nickname)).Bind(2, std::int64_t{limit});
         std::vector<GameResult> list;
         while (s.Step()) {
             GameResult r;
             r.id = s.Int(0);
             r.competition = s.Text(1);
-            r.players = Split(s.Text(2));
-            for (const std::string& score : Split(s.Text(3))) {
+            r.players = SplitLines(s.Text(2));
+            for (const std::string& score : SplitLines(s.Text(3))) {
                 r.scores.push_back(std::stoi(score));
             }
-            r.winners = Split(s.Text(4));
+            r.winners = SplitLines(s.Text(4));
             r.status = s.Text(5);
             r.reason = s.Text(6);
             list.push_back(std::move(r));
@@ -259,30 +236,14 @@ public:
     }
 
     std::vector<Standing> Standings(const std::string& competition) override {
-        std::map<std::string, Standing> byName;
-        {
-            std::lock_guard lock(mutex_);
-            Statement s(db_,
-                        "SELECT players, winners FROM games WHERE competition = ? AND status = 'finished'");
-            s.Bind(1, competition);
-            while (s.Step()) {
-                const std::vector<std::string> winners = Split(s.Text(1));
-                for (const std::string& p : Split(s.Text(0))) {
-                    // By name: a linear search made every lobby list quadratic in the players.
-                    Standing& st = byName.try_emplace(p, Standing{p, 0, 0}).first->second;
-                    st.played += 1;
-                    st.won += std::count(winners.begin(), winners.end(), p) > 0 ? 1 : 0;
-                }
-            }
+        StandingsTally tally;
+        std::lock_guard lock(mutex_);
+        Statement s(db_, "SELECT players, winners FROM games WHERE competition = ? AND status = 'finished'");
+        s.Bind(1, competition);
+        while (s.Step()) {
+            tally.AddGame(s.Text(0), s.Text(1));
         }
-        std::vector<Standing> table;
-        for (auto& [name, st] : byName) {
-            table.push_back(std::move(st));
-        }
-        std::sort(table.begin(), table.end(), [](const Standing& a, const Standing& b) {
-            return a.won != b.won ? a.won > b.won : a.nickname < b.nickname;
-        });
-        return table;
+        return tally.Table();
     }
 
 private:
