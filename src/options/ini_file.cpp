@@ -45,6 +45,30 @@ std::optional<std::string_view> keyName(std::string_view line) {
     return trimmed(text.substr(0, equals));
 }
 
+// How keys_ holds the key of a line: lower case, then "=" (which no key holds), so that a
+// lookup is one comparison and an empty key still differs from a line without one.
+std::string lowered(std::string_view text) {
+    std::string lower(text);
+    for (char& c : lower) {
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+    }
+    return lower;
+}
+
+std::string keyEntry(std::string_view key) {
+    return lowered(key) + '=';
+}
+
+std::string keyEntryOfLine(std::string_view line) {
+    if (sectionName(line)) {
+        return {};
+    }
+    const auto key = keyName(line);
+    return key ? keyEntry(*key) : std::string();
+}
+
 // A line break inside a value would turn the rest of it into lines of their own.
 std::string singleLine(std::string_view text) {
     std::string line(text);
@@ -59,10 +83,13 @@ std::string singleLine(std::string_view text) {
 } // namespace
 
 IniFile::IniFile(std::vector<std::string> lines) : lines_(std::move(lines)) {
+    keys_.reserve(lines_.size());
     for (std::size_t i = 0; i < lines_.size(); ++i) {
-        if (sectionName(lines_[i])) {
+        if (const auto name = sectionName(lines_[i])) {
             headers_.push_back(i);
+            headerNames_.push_back(lowered(*name));
         }
+        keys_.push_back(keyEntryOfLine(lines_[i]));
     }
 }
 
@@ -131,8 +158,9 @@ Status IniFile::Save(const std::filesystem::path& path) const {
 }
 
 std::optional<IniFile::Range> IniFile::findSection(std::string_view section) const {
+    const std::string wanted = lowered(section);
     for (std::size_t k = 0; k < headers_.size(); ++k) {
-        if (EqualsIgnoreCase(*sectionName(lines_[headers_[k]]), section)) {
+        if (headerNames_[k] == wanted) {
             return Range{headers_[k], k + 1 < headers_.size() ? headers_[k + 1] : lines_.size()};
         }
     }
@@ -140,9 +168,9 @@ std::optional<IniFile::Range> IniFile::findSection(std::string_view section) con
 }
 
 std::optional<std::size_t> IniFile::findKey(const Range& range, std::string_view key) const {
+    const std::string wanted = keyEntry(key);
     for (std::size_t i = range.header + 1; i < range.end; ++i) {
-        const auto name = keyName(lines_[i]);
-        if (name && EqualsIgnoreCase(*name, key)) {
+        if (keys_[i] == wanted) {
             return i;
         }
     }
@@ -151,7 +179,10 @@ std::optional<std::size_t> IniFile::findKey(const Range& range, std::string_view
 
 // A key line may itself read as a header ("[x=1"), so the inserted line is looked at too.
 void IniFile::insertLine(std::size_t at, std::string line) {
-    const bool header = sectionName(line).has_value();
+    const auto name = sectionName(line);
+    std::string headerName = name ? lowered(*name) : std::string();
+    const bool header = name.has_value();
+    keys_.insert(keys_.begin() + static_cast<std::ptrdiff_t>(at), keyEntryOfLine(line));
     lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), std::move(line));
     auto later = headers_.begin();
     while (later != headers_.end() && *later < at) {
@@ -161,6 +192,7 @@ void IniFile::insertLine(std::size_t at, std::string line) {
         ++*it;
     }
     if (header) {
+        headerNames_.insert(headerNames_.begin() + (later - headers_.begin()), std::move(headerName));
         headers_.insert(later, at);
     }
 }

@@ -48,8 +48,12 @@ private:
     void insertLine(std::size_t at, std::string line);
 
     std::vector<std::string> lines_;
+    // Each line's key in lower case followed by "=", empty for lines without one: a save sets
+    // every option, and reading each line's key for each of them made saving quadratic.
+    std::vector<std::string> keys_;
     // Where the "[Name]" lines are, in order: every lookup would otherwise look at every line.
     std::vector<std::size_t> headers_;
+    std::vector<std::string> headerNames_; // lower case, beside headers_
 };
 
 } // namespace quenlor
