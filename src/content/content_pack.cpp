@@ -265,6 +265,12 @@ private:
 
 PackReport PackContent(const fs::path& dataFolder, const fs::path& contentFolder) {
     PackReport report;
+    std::error_code ec;
+    if (!fs::is_directory(dataFolder, ec)) {
+        report.ok = false;
+        report.notes.push_back(dataFolder.string() + ": no such folder");
+        return report;
+    }
     Packer packer(dataFolder, contentFolder, report);
     packer.Players();
     packer.Sceneries();

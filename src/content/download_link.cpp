@@ -138,10 +138,9 @@ bool IsDownloadLink(std::string_view address, const UrlParts& site) {
 }
 
 DownloadLink ReadDownloadLink(std::string_view address) {
-    DownloadLink link;
     const auto url = ParseUrl(address);
     if (!url) {
-        return link;
+        return {};
     }
     // The value is cut out of the query before decoding, so an encoded "&" stays in the name.
     std::optional<std::string> value;
@@ -158,10 +157,11 @@ DownloadLink ReadDownloadLink(std::string_view address) {
         }
         query.remove_prefix(amp + 1);
     }
-    if (!value) {
-        return link;
-    }
-    const std::string_view nm = *value;
+    return value ? ReadLinkValue(*value) : DownloadLink{};
+}
+
+DownloadLink ReadLinkValue(std::string_view nm) {
+    DownloadLink link;
     const std::size_t first = nm.find('!');
     if (first == std::string_view::npos) {
         return link;

@@ -40,6 +40,8 @@ struct DownloadLink {
     std::uint64_t expectedSize = 0;  // 0 when missing or followed by anything
 };
 DownloadLink ReadDownloadLink(std::string_view address);
+// The same reading of an "nm" value already cut out and decoded.
+DownloadLink ReadLinkValue(std::string_view value);
 
 // A name that stays inside its folder: no separators, no "." or "..", no drive or control
 // characters, not empty, at most 200 bytes.

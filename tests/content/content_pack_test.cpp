@@ -118,5 +118,12 @@ TEST(ContentPack, RebuildingGivesTheSameBytes) {
     EXPECT_TRUE(a == TreeOf(first.path()));
 }
 
+TEST(ContentPack, MissingDataFolderIsAnError) {
+    TempDir content;
+    const PackReport report = PackContent(content.path() / "no data", content.path());
+    EXPECT_FALSE(report.ok);
+    EXPECT_TRUE(report.archives.empty());
+}
+
 } // namespace
 } // namespace quenlor::content

@@ -100,6 +100,13 @@ TEST(DownloadLink, ReadsKindNameAndSize) {
     }
 }
 
+TEST(DownloadLink, ValueAlreadyCutOutReadsTheSame) {
+    const DownloadLink link = ReadLinkValue("2!q_fr.zip!12x");
+    EXPECT_EQ(link.kind, ContentKind::Language);
+    EXPECT_EQ(link.fileName, "q_fr.zip");
+    EXPECT_EQ(link.expectedSize, 0u);
+}
+
 TEST(DownloadLink, FileNamesNeverLeaveTheirFolder) {
     const char* good[] = {"Standard Player.zip", "a", "...zip", "été.zip", "x..y.zip"};
     for (const char* name : good) {
