@@ -47,6 +47,9 @@ Reply GameServer::Handle(const Request& request) {
     if (path == "/red/community/sign/add_2.php") {
         return SignedUp(request);
     }
+    if (path == "/red/download/download.php") {
+        return Download(request);
+    }
     if (path == "/red/community/competitions/submit.php") {
         return RegisterForCompetition(request);
     }

@@ -48,6 +48,9 @@ private:
     Reply SignedUp(const Request& request);
     Reply RegisterForCompetition(const Request& request);
     Reply Content(const std::string& path);
+    // The download pages list the content base's archives as links the client recognises.
+    Reply DownloadList(const std::string& opt);
+    Reply Download(const Request& request);
 
     bool WithinRate(const std::string& peer, Clock::time_point now);
     std::optional<std::string> Authenticate(const Request& request);

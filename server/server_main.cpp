@@ -1,5 +1,6 @@
 // quenlor-server: the game server, and its administration commands.
 #include "accounts.h"
+#include "content/content_pack.h"
 #include "game_server.h"
 #include "http_server.h"
 #include "storage.h"
@@ -20,6 +21,8 @@ Usage:
   quenlor-server admin --db ADDRESS add-competition NAME [--seats MIN-MAX] [--hours HH:MM-HH:MM]
                                             [--protected]
   quenlor-server admin --db ADDRESS list-competitions
+  quenlor-server pack DATA CONTENT      pack the download archives of a program data folder into
+                                        a content folder
 
 Options:
   --listen ADDRESS:PORT   where to listen (default 127.0.0.1:8080; port 0 picks a free one)
@@ -28,6 +31,8 @@ Options:
   --open-competition      create the competition "Open" (Martinican block game, 2 to 4
                           players, open at all hours) when it is missing
   --content FOLDER        files served under files/ (photos, downloads)
+  --build-content DATA    pack the download archives of the data folder DATA into the
+                          content folder before starting (as "pack" does)
   --threads N             I/O threads (default: one per core)
   --gather-seconds N      wait before seating fewer players than a full table (default 3)
   --rate-limit N          requests per second from one address (default 100; 0: no limit)
@@ -116,6 +121,25 @@ int Admin(const std::vector<std::string>& args) {
     return 2;
 }
 
+// Players, sceneries, language files and textures as the download pages offer them.
+bool Pack(const std::filesystem::path& data, const std::filesystem::path& content, bool listArchives) {
+    const quenlor::content::PackReport report = quenlor::content::PackContent(data, content);
+    for (const std::string& note : report.notes) {
+        std::cerr << "quenlor-server: " << note << '\n';
+    }
+    if (listArchives) {
+        for (const quenlor::content::PackedArchive& a : report.archives) {
+            std::cout
+                << (content / std::string(quenlor::content::InfoOf(a.kind).baseFolder) / a.fileName).string()
+                << " " << a.size << " bytes\n";
+        }
+    } else {
+        std::clog << "packed " << report.archives.size() << " archives into " << content.string()
+                  << std::endl;
+    }
+    return report.ok;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -125,11 +149,19 @@ int main(int argc, char** argv) {
     if (!args.empty() && args[0] == "admin") {
         return Admin(std::vector<std::string>(args.begin() + 1, args.end()));
     }
+    if (!args.empty() && args[0] == "pack") {
+        if (args.size() != 3) {
+            std::cerr << kHelp;
+            return 2;
+        }
+        return Pack(args[1], args[2], true) ? 0 : 1;
+    }
     ListenOptions listen;
     ServerConfig config;
     std::string db = "sqlite:quenlor-server.db";
     std::string publicUrl;
     bool openCompetition = false;
+    std::string packFrom;
     try {
         for (std::size_t i = 0; i < args.size(); ++i) {
             const std::string& a = args[i];
@@ -162,6 +194,8 @@ int main(int argc, char** argv) {
                 openCompetition = true;
             } else if (a == "--content") {
                 config.contentFolder = next();
+            } else if (a == "--build-content") {
+                packFrom = next();
             } else if (a == "--threads") {
                 listen.threads = std::stoi(next());
             } else if (a == "--gather-seconds") {
@@ -177,6 +211,15 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    if (!packFrom.empty()) {
+        if (config.contentFolder.empty()) {
+            std::cerr << "quenlor-server: --build-content needs --content FOLDER\n";
+            return 2;
+        }
+        if (!Pack(packFrom, config.contentFolder, false)) {
+            return 1;
+        }
+    }
     std::string error;
     const auto storage = OpenStorage(db, error);
     if (!storage) {

@@ -1,9 +1,12 @@
 // The site's pages seen in the built-in browser: sign-up, competition registration and
-// standings, and the files of the content base.
+// standings, the download pages and the files of the content base.
 #include "game_server.h"
 
+#include "content/content_kinds.h"
+#include "content/download_link.h"
 #include "wire.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -33,6 +36,30 @@ std::string Escape(std::string_view text) {
     return out;
 }
 
+// The kind of content a download page lists; none for other pages.
+std::optional<content::ContentKind> KindOfPage(const std::string& opt) {
+    for (const content::ContentKindInfo& info : content::kContentKinds) {
+        if (opt == std::to_string(info.downloadPage)) {
+            return info.kind;
+        }
+    }
+    return std::nullopt;
+}
+
+std::string TitleOf(content::ContentKind kind) {
+    switch (kind) {
+    case content::ContentKind::Player:
+        return "Players to download";
+    case content::ContentKind::Scenery:
+        return "Sceneries to download";
+    case content::ContentKind::Language:
+        return "Language files to download";
+    case content::ContentKind::Texture:
+        return "Textures to download";
+    }
+    return {};
+}
+
 Reply Page(const std::string& title, const std::string& body) {
     return Reply::Html("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>" + Escape(title) +
                        "</title></head><body><h1>" + Escape(title) + "</h1>" + body +
@@ -50,6 +77,9 @@ Reply GameServer::SitePage(const Request& request) {
                     "<p>Password (4 to 64 characters, none of &amp; # % ; ] * ? = + or spaces): "
                     "<input type=\"password\" name=\"passw\"></p>"
                     "<p><input type=\"submit\" value=\"Sign up\"></p></form>");
+    }
+    if (KindOfPage(opt)) {
+        return DownloadList(opt);
     }
     if (opt == "14") {
         return Page("Forgot your password?", "<p>Ask the administrator of this server to set a new one.</p>");
@@ -80,9 +110,13 @@ Reply GameServer::SitePage(const Request& request) {
         }
         return Page("Competitions and standings", body);
     }
-    return Page("Quenlor Series",
-                "<ul><li><a href=\"/red/index.php?opt=9\">Sign up</a></li>"
-                "<li><a href=\"/red/index.php?opt=20\">Competitions and standings</a></li></ul>");
+    return Page(
+        "Quenlor Series",
+        "<ul><li><a href=\"/red/index.php?opt=9\">Sign up</a></li>"
+        "<li><a href=\"/red/index.php?opt=20\">Competitions and standings</a></li>"
+        "<li><a href=\"/red/index.php?opt=3\">Players</a>, <a href=\"/red/index.php?opt=1\">sceneries</a>, "
+        "<a href=\"/red/index.php?opt=2\">textures</a> and <a href=\"/red/index.php?opt=4\">languages</a> "
+        "to download</li></ul>");
 }
 
 Reply GameServer::SignUp(const Request& request) {
@@ -145,6 +179,53 @@ Reply GameServer::Content(const std::string& path) {
                         : ext == ".zip" ? "application/zip"
                                         : "application/octet-stream";
     return reply;
+}
+
+Reply GameServer::DownloadList(const std::string& opt) {
+    const content::ContentKindInfo& info = content::InfoOf(*KindOfPage(opt));
+    std::vector<std::pair<std::string, std::uintmax_t>> files;
+    std::error_code ec;
+    if (!config_.contentFolder.empty()) {
+        const std::filesystem::path folder = config_.contentFolder / std::string(info.baseFolder);
+        for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+            const std::string name = it->path().filename().string();
+            // The link separates kind, name and size with '!'.
+            if (it->is_regular_file(ec) && content::IsSafeFileName(name) &&
+                name.find('!') == std::string::npos) {
+                files.emplace_back(name, it->file_size(ec));
+            }
+        }
+    }
+    std::sort(files.begin(), files.end());
+    if (files.empty()) {
+        return Page(TitleOf(info.kind), "<p>Nothing to download yet.</p>");
+    }
+    std::string body = "<ul>";
+    for (const auto& [name, size] : files) {
+        // The client takes a link for a download by its host, "download.php" and "download/".
+        const std::string link = config_.publicUrl + "red/download/download.php?nm=" +
+                                 std::to_string(static_cast<int>(info.kind)) + "!" + PercentEncode(name) +
+                                 "!" + std::to_string(size);
+        body += "<li><a href=\"" + Escape(link) + "\">" + Escape(name) + "</a> (" + std::to_string(size) +
+                " bytes)</li>";
+    }
+    return Page(TitleOf(info.kind), body + "</ul>");
+}
+
+Reply GameServer::Download(const Request& request) {
+    // The program stops here and fetches the file from the content base itself; a plain browser
+    // follows the link instead.
+    const content::DownloadLink link = content::ReadLinkValue(request.Param("nm"));
+    if (!link.kind || !content::IsSafeFileName(link.fileName) || config_.contentFolder.empty()) {
+        return Reply::NotFound();
+    }
+    const std::string folder(content::InfoOf(*link.kind).baseFolder);
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(config_.contentFolder / folder / link.fileName, ec)) {
+        return Reply::NotFound();
+    }
+    const std::string file = config_.publicUrl + "files/" + folder + PercentEncode(link.fileName);
+    return Page("Download", "<p><a href=\"" + Escape(file) + "\">" + Escape(link.fileName) + "</a></p>");
 }
 
 } // namespace quenlor::server
