@@ -65,7 +65,7 @@ std::string Lower(std::string text) {
     return text;
 }
 
-InstallResult Fail(InstallOutcome outcome, std::string entry = {}) {
+InstallResult Outcome(InstallOutcome outcome, std::string entry = {}) {
     InstallResult result;
     result.outcome = outcome;
     result.entry = std::move(entry);
@@ -108,13 +108,13 @@ InstallResult ReadEntries(zip_t* archive, ContentKind kind, const InstallLimits&
                           std::vector<Entry>& entries) {
     const zip_int64_t count = zip_get_num_entries(archive, 0);
     if (count < 0) {
-        return Fail(InstallOutcome::Unreadable);
+        return Outcome(InstallOutcome::Unreadable);
     }
     if (count == 0) {
-        return Fail(InstallOutcome::Empty);
+        return Outcome(InstallOutcome::Empty);
     }
     if (static_cast<zip_uint64_t>(count) > limits.maxEntries) {
-        return Fail(InstallOutcome::TooLarge);
+        return Outcome(InstallOutcome::TooLarge);
     }
     std::set<std::string> files;
     std::set<std::string> folders;
@@ -124,7 +124,7 @@ InstallResult ReadEntries(zip_t* archive, ContentKind kind, const InstallLimits&
         zip_stat_init(&stat);
         if (zip_stat_index(archive, i, 0, &stat) != 0 || (stat.valid & ZIP_STAT_NAME) == 0 ||
             (stat.valid & ZIP_STAT_SIZE) == 0) {
-            return Fail(InstallOutcome::Unreadable);
+            return Outcome(InstallOutcome::Unreadable);
         }
         Entry entry;
         entry.index = i;
@@ -133,16 +133,16 @@ InstallResult ReadEntries(zip_t* archive, ContentKind kind, const InstallLimits&
         bool typedDirectory = false;
         const auto path = CheckEntryName(entry.name, kind);
         if (!path || !AcceptableType(archive, i, typedDirectory)) {
-            return Fail(InstallOutcome::UnsafeEntry, entry.name);
+            return Outcome(InstallOutcome::UnsafeEntry, entry.name);
         }
         entry.path = *path;
         entry.path.directory = entry.path.directory || typedDirectory;
         if ((stat.valid & ZIP_STAT_ENCRYPTION_METHOD) != 0 && stat.encryption_method != ZIP_EM_NONE) {
-            return Fail(InstallOutcome::Unreadable, entry.name);
+            return Outcome(InstallOutcome::Unreadable, entry.name);
         }
         total += entry.size;
         if (entry.size > limits.maxEntrySize || total > limits.maxTotalSize) {
-            return Fail(InstallOutcome::TooLarge, entry.name);
+            return Outcome(InstallOutcome::TooLarge, entry.name);
         }
         // The program folder is matched without regard to case, so names differing only in case
         // would land on one file.
@@ -150,7 +150,7 @@ InstallResult ReadEntries(zip_t* archive, ContentKind kind, const InstallLimits&
         if (entry.path.directory) {
             folders.insert(key);
         } else if (!files.insert(key).second) {
-            return Fail(InstallOutcome::UnsafeEntry, entry.name);
+            return Outcome(InstallOutcome::UnsafeEntry, entry.name);
         }
         for (std::size_t cut = key.find('/'); cut != std::string::npos; cut = key.find('/', cut + 1)) {
             folders.insert(key.substr(0, cut));
@@ -159,10 +159,10 @@ InstallResult ReadEntries(zip_t* archive, ContentKind kind, const InstallLimits&
     }
     for (const std::string& file : files) {
         if (folders.count(file) != 0) {
-            return Fail(InstallOutcome::UnsafeEntry, file);
+            return Outcome(InstallOutcome::UnsafeEntry, file);
         }
     }
-    return Fail(InstallOutcome::Installed);
+    return Outcome(InstallOutcome::Installed);
 }
 
 // Copies one entry out, counting what actually arrives rather than trusting the directory.
@@ -230,7 +230,7 @@ InstallResult InstallArchive(const fs::path& archive, ContentKind kind, const fs
     int error = 0;
     ZipPtr zip(zip_open(archive.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &error));
     if (!zip) {
-        return Fail(InstallOutcome::Unreadable);
+        return Outcome(InstallOutcome::Unreadable);
     }
     std::vector<Entry> entries;
     InstallResult checked = ReadEntries(zip.get(), kind, limits, entries);
@@ -238,11 +238,11 @@ InstallResult InstallArchive(const fs::path& archive, ContentKind kind, const fs
         return checked;
     }
     if (!DestinationsFit(entries, unpackFolder)) {
-        return Fail(InstallOutcome::WriteFailed);
+        return Outcome(InstallOutcome::WriteFailed);
     }
     const TempFolder temp(ExistingFolder(unpackFolder));
     if (temp.path().empty()) {
-        return Fail(InstallOutcome::WriteFailed);
+        return Outcome(InstallOutcome::WriteFailed);
     }
     std::uint64_t total = 0;
     for (const Entry& entry : entries) {
@@ -252,7 +252,7 @@ InstallResult InstallArchive(const fs::path& archive, ContentKind kind, const fs
         const InstallOutcome outcome =
             Unpack(zip.get(), entry, temp.path() / entry.path.relative, limits, total);
         if (outcome != InstallOutcome::Installed) {
-            return Fail(outcome, entry.name);
+            return Outcome(outcome, entry.name);
         }
     }
     zip.reset();
@@ -301,7 +301,7 @@ std::string_view InstallMessage(InstallOutcome outcome) {
 InstallResult FinishDownload(const DownloadTarget& target, const InstallLimits& limits) {
     const std::string extension = Lower(target.targetPath.extension().string());
     if (extension != ".zip") {
-        return Fail(InstallOutcome::KeptAsIs);
+        return Outcome(InstallOutcome::KeptAsIs);
     }
     InstallResult result = InstallArchive(target.targetPath, target.kind, target.unpackFolder, limits);
     // An archive that holds a file of its own name has just replaced itself: keep that file.
