@@ -1,0 +1,10 @@
+// The web layer's Qt tests run under a QCoreApplication, as the program's web logic does.
+#include <QCoreApplication>
+
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
