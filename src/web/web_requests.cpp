@@ -1,8 +1,11 @@
 // The request catalogue.
 #include "web/web_requests.h"
 
+#include "common/regional_format.h"
 #include "web/url_encoding.h"
 #include "web/web_escapes.h"
+
+#include <cmath>
 
 namespace quenlor::web {
 namespace {
@@ -89,6 +92,11 @@ std::string CompetitionListUrl(const WebEndpoints& site, const RequestValues& v,
 
 std::string VersionCheckUrl(const WebEndpoints& site, const RequestValues& v, int iop) {
     return SiteRequest(site, "getLastVersion.php", v, iop);
+}
+
+std::string ConnectDateTime(double now) {
+    // The date alone is the date-time at midnight, which leaves the time out.
+    return FormatDateTime(std::floor(now)) + " - " + FormatLongTime(now);
 }
 
 std::string ConnectUrl(const RequestValues& v, std::string_view dateTime, int lobbyCounter) {

@@ -48,8 +48,12 @@ struct RequestValues {
 std::string CompetitionListUrl(const WebEndpoints& site, const RequestValues& v, int iop);
 std::string VersionCheckUrl(const WebEndpoints& site, const RequestValues& v, int iop);
 
+// The connection's date and time as the connect request sends it (before `FormatToWeb`): the
+// short date in the regional format, " - ", and the time in the regional format.
+std::string ConnectDateTime(double now);
+
 // The lobby's requests on the competition server; `lobbyCounter` is the "iop".
-// `dateTime` is the connection's local date and time, before `FormatToWeb`.
+// `dateTime` is ConnectDateTime's text.
 std::string ConnectUrl(const RequestValues& v, std::string_view dateTime, int lobbyCounter);
 std::string DisconnectUrl(const RequestValues& v, int lobbyCounter);
 std::string PlayerListUrl(const RequestValues& v, int lobbyCounter);

@@ -1,6 +1,9 @@
 // The request catalogue: every builder against the protocol's address, and values that hold
 // the query's own delimiters.
+#include "common/date_time.h"
+#include "common/regional_format.h"
 #include "web/url_encoding.h"
+#include "web/web_escapes.h"
 #include "web/web_requests.h"
 
 #include <gtest/gtest.h>
@@ -57,7 +60,7 @@ TEST(WebRequests, EveryBuilderGivesTheProtocolsAddress) {
         {"send a knock", SendUrl(v, 7, 18, SulkMessage(7, 0), 10),
          game + "play.php?req=04&" + who +
              "&wnomcomp=Open Cup&wadIP=0.0.0.0&wport=2032&wt=7&iop=18&wmess=SULK:7I0I&viop=10"},
-        {"send a chat line", SendUrl(v, 7, 19, SendTextMessage(2, "Fish - chips"), 11),
+        {"send a chat line", SendUrl(v, 7, 19, SendTextMessage(2, EscapeChatText("Fish & chips")), 11),
          game + "play.php?req=04&" + who +
              "&wnomcomp=Open Cup&wadIP=0.0.0.0&wport=2032&wt=7&iop=19&wmess=SEND-TEXT:2IFish - "
              "chipsI&viop=11"},
@@ -79,6 +82,22 @@ TEST(WebRequests, EveryBuilderGivesTheProtocolsAddress) {
     EXPECT_NE(cases[2].built.find("wsurnom=Jean%20Paul&"), std::string::npos);
     EXPECT_NE(cases[0].built.find("wsurnom=Jean%20Paul&"), std::string::npos);
     EXPECT_NE(cases[11].built.find("wmess=SEND-TEXT:2IFish%20-%20chipsI&"), std::string::npos);
+    // "I win" goes out as "i win"; move messages hold only digits and are left as they are.
+    EXPECT_NE(SendUrl(v, 0, 1, SendTextMessage(1, "I win"), 1).find("&wmess=SEND-TEXT:1Ii%20winI&"),
+              std::string::npos);
+}
+
+TEST(WebRequests, ConnectDateTimeInTheRegionalFormat) {
+    const RegionalFormat saved = CurrentRegionalFormat();
+    SetRegionalFormat(RegionalFormat{"%d/%m/%Y", "%H:%M:%S", "AM", "PM"});
+    const double at = EncodeDateTime(CivilDateTime{2026, 12, 13, 10, 12, 49, 0});
+    EXPECT_EQ(ConnectDateTime(at), "13/12/2026 - 10:12:49");
+    EXPECT_EQ(ConnectDateTime(EncodeDateTime(CivilDateTime{2026, 12, 13, 0, 0, 0, 0})),
+              "13/12/2026 - 00:00:00");
+    RequestValues v = Ordinary();
+    EXPECT_NE(ConnectUrl(v, ConnectDateTime(at), 1).find("&wdatetime=13/12/2026%20-%2010.12.49&"),
+              std::string::npos);
+    SetRegionalFormat(saved);
 }
 
 TEST(WebRequests, EndpointsDeriveFromTheSite) {
