@@ -286,7 +286,7 @@ bool WebGame::ApplyPendingMoves(std::string* detail) {
             return p.move.moveNumber == game_->moveCount && p.move.seat == game_->currentSeat;
         });
         if (next == pending_.end()) {
-            return true;
+            break;
         }
         const PendingMove due = *next;
         pending_.erase(next);
@@ -297,12 +297,25 @@ bool WebGame::ApplyPendingMoves(std::string* detail) {
         const WebMoveVerdict verdict = CheckWebMove(*game_, due.move.seat, due.move);
         if (verdict != WebMoveVerdict::Ok) {
             failed_ = true;
+            pending_.clear();
             if (detail != nullptr) {
                 *detail = std::string(VerdictText(verdict));
             }
             return false;
         }
         ApplyWebMove(*game_, due.move);
+    }
+    // A move whose number has gone by was sent by a seat that was not to play.
+    const bool stale = std::any_of(pending_.begin(), pending_.end(), [&](const PendingMove& p) {
+        return p.move.moveNumber < game_->moveCount;
+    });
+    if (stale) {
+        failed_ = true;
+        pending_.clear();
+        if (detail != nullptr) {
+            *detail = "a move of a seat that was not to play";
+        }
+        return false;
     }
     return true;
 }

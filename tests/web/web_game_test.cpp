@@ -211,8 +211,8 @@ protected:
 
     // A deal where the other player (server seat 0) holds 6-6 … 4-4 and starts with 6-6.
     static std::string Start() {
-        return "START:2&Other&x&Me&x&14&" + Boneyard() + "7&6&6&6&5&6&4&6&3&6&2&6&1&5&5&" +
-               "7&5&4&5&3&5&2&5&1&4&4&4&3&4&2&0&";
+        return "START:2&Other&x&Me&x&14&" + Boneyard() + "7&6&6&6&5&6&4&6&3&6&2&5&4&5&5&" +
+               "7&6&1&5&3&5&2&5&1&4&4&4&3&4&2&0&";
     }
     static std::string Boneyard() { return "6&0&5&0&4&1&4&0&3&3&3&2&3&1&3&0&2&2&2&1&2&0&1&1&1&0&0&0&"; }
 
@@ -228,8 +228,8 @@ TEST_F(FedClient, StartBuildsTheGameWithTheDealtHandsAndTheOpeningDouble) {
     EXPECT_EQ(game.Position(), 1);
     EXPECT_EQ(game.Names(), (std::vector<std::string>{"Other", "Me"}));
     ASSERT_EQ(g.players[1].hand.size(), 7u);
-    EXPECT_EQ(g.players[1].hand[0].first, 5);
-    EXPECT_EQ(g.players[1].hand[0].second, 4);
+    EXPECT_EQ(g.players[1].hand[0].first, 6);
+    EXPECT_EQ(g.players[1].hand[0].second, 1);
     // The first round opens with the highest double, laid by its holder at once.
     ASSERT_EQ(g.playedDominoes.size(), 1u);
     EXPECT_TRUE(g.playedDominoes.front().domino->IsDouble());
@@ -266,10 +266,11 @@ TEST_F(FedClient, DamagedDealsAndMovesEndTheGameBeforeTouchingIt) {
         std::vector<PollCommand> commands;
         const char* message;
     };
-    const std::string hands = "7&6&6&6&5&6&4&6&3&6&2&6&1&5&5&7&5&4&5&3&5&2&5&1&4&4&4&3&4&2&";
+    // The local player (server seat 1) holds 6-6 and opens; the other player is then to play
+    // and holds 6-1, the only domino that fits.
+    const std::string hands = "7&6&1&5&3&5&2&5&1&4&4&4&3&4&2&7&6&6&6&5&6&4&6&3&6&2&5&4&5&5&";
     const std::string deal = "14&" + Boneyard() + hands;
     const PollCommand start = Command("START", "2&Other&x&Me&x&" + deal + "0&");
-    const PollCommand opening = Command("PUT", "0&0&0&0&1&");
     const std::vector<Case> cases = {
         {"seat count", {Command("START", "5&a&x&b&x&c&x&d&x&Me&x&" + deal + "0&")}, kBadDeal},
         {"not seated", {Command("START", "2&Other&x&Someone&x&" + deal + "0&")}, kBadDeal},
@@ -288,13 +289,15 @@ TEST_F(FedClient, DamagedDealsAndMovesEndTheGameBeforeTouchingIt) {
         {"starter out of range", {Command("START", "2&Other&x&Me&x&" + deal + "2&")}, kBadDeal},
         {"continue first", {Command("CONTINUE", "2&" + deal + "0&")}, kBadDeal},
         {"continue with another seat count", {start, Command("CONTINUE", "3&" + deal + "0&")}, kBadDeal},
-        {"move before the game", {opening}, kBadMove},
-        {"own move relayed", {start, Command("PUT", "0&1&0&0&1&")}, kBadMove},
-        {"seat out of range", {start, Command("PUT", "0&7&0&0&1&")}, kBadMove},
-        {"hand index out of range", {start, Command("PUT", "0&0&9&0&1&")}, kBadMove},
-        {"field not a number", {start, Command("PUT", "0&0&x&0&1&")}, kBadMove},
-        {"knock while able to play", {start, Command("SULK", "0&0&")}, kBadMove},
-        {"old move number", {start, opening, Command("PUT", "0&0&0&0&1&")}, kBadMove},
+        {"move before the game", {Command("PUT", "1&0&0&0&1&")}, kBadMove},
+        {"own move relayed", {start, Command("PUT", "1&1&0&0&1&")}, kBadMove},
+        {"seat out of range", {start, Command("PUT", "1&7&0&0&1&")}, kBadMove},
+        {"hand index out of range", {start, Command("PUT", "1&0&9&0&1&")}, kBadMove},
+        {"domino that does not fit", {start, Command("PUT", "1&0&1&0&1&")}, kBadMove},
+        {"side the wrong way round", {start, Command("PUT", "1&0&0&0&2&")}, kBadMove},
+        {"field not a number", {start, Command("PUT", "1&0&x&0&1&")}, kBadMove},
+        {"knock while able to play", {start, Command("SULK", "1&0&")}, kBadMove},
+        {"old move number", {start, Command("PUT", "0&0&0&0&1&")}, kBadMove},
         {"move number received twice",
          {start, Command("PUT", "4&0&0&0&1&"), Command("PUT", "4&0&1&0&1&")},
          kBadMove},
@@ -313,6 +316,31 @@ TEST_F(FedClient, DamagedDealsAndMovesEndTheGameBeforeTouchingIt) {
         EXPECT_TRUE(fresh.Failed()) << c.what;
         EXPECT_TRUE(fresh.Pending().empty()) << c.what;
     }
+    // The same table takes the move that fits.
+    WebGame fresh(holder, options, "Me", "Martinican block game");
+    ASSERT_EQ(fresh.Apply(start).kind, CommandOutcome::Kind::Dealt);
+    ASSERT_EQ(fresh.Game()->currentSeat, 0);
+    EXPECT_EQ(fresh.Apply(Command("PUT", "1&0&0&0&1&")).kind, CommandOutcome::Kind::MovesIn);
+    EXPECT_EQ(fresh.Game()->currentSeat, 1);
+}
+
+TEST_F(FedClient, AMoveOfASeatThatWasNotToPlayEndsTheGameOnceItsNumberHasGoneBy) {
+    Feed(Start());
+    ASSERT_EQ(game.Game()->currentSeat, 1);
+    // The other player "moves" while the local player is to play: it waits for its number…
+    ASSERT_EQ(Feed("PUT:1&0&0&0&1&").kind, CommandOutcome::Kind::MovesIn);
+    ASSERT_EQ(game.Pending().size(), 1u);
+    // … which goes by with the local player's own move.
+    Jeu_mbg& g = *game.Game();
+    const DominoJoue choice = ChooseComputerMove(g);
+    ASSERT_FALSE(choice.knock);
+    view.moveReady = true;
+    view.moveHandIndex = choice.handIndex;
+    view.moveEndIndex = 0;
+    g.PlayTurn(std::nullopt);
+    ASSERT_EQ(g.moveCount, 2);
+    EXPECT_FALSE(game.ApplyPendingMoves());
+    EXPECT_TRUE(game.Failed());
 }
 
 TEST_F(FedClient, OtherRulesCannotBePlayedOnTheWeb) {
