@@ -6,6 +6,8 @@
 
 #include <QTimer>
 
+#include <set>
+
 #include <gtest/gtest.h>
 
 namespace quenlor::web {
@@ -73,7 +75,14 @@ TEST_F(HttpSlotTest, RedirectionsAreFollowedUpToFive) {
     const HttpResult r = slot.Get(At("/redirect/5"));
     EXPECT_TRUE(r.ok) << r.message;
     EXPECT_EQ(r.body, "arrived");
-    EXPECT_EQ(server.Requests().size(), 6u);
+    // Every step of the chain was asked for (a step may be asked twice when Qt resends a GET
+    // on a fresh connection).
+    std::set<QByteArray> targets;
+    for (const auto& seen : server.Requests()) {
+        targets.insert(seen.target);
+    }
+    EXPECT_EQ(targets, (std::set<QByteArray>{"/redirect/0", "/redirect/1", "/redirect/2", "/redirect/3",
+                                             "/redirect/4", "/redirect/5"}));
 }
 
 TEST_F(HttpSlotTest, AddressesThatAreNotHttp) {
