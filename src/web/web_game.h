@@ -72,6 +72,8 @@ public:
     CommandOutcome Apply(const PollCommand& command);
 
     Jeu_mbg* Game() const { return game_.get(); }
+    // The game loop plays the same game; a new "START" replaces it.
+    const std::shared_ptr<Jeu_mbg>& SharedGame() const { return game_; }
     // The session sends the local player's moves; set before the first "START".
     void SetSender(WebSender* sender) { sender_ = sender; }
 
@@ -107,7 +109,7 @@ private:
     std::string nickname_;
     std::string ruleLabel_;
     WebSender* sender_ = nullptr;
-    std::unique_ptr<Jeu_mbg> game_;
+    std::shared_ptr<Jeu_mbg> game_;
     int n_ = 0;
     int p_ = 0;
     std::vector<std::string> names_;
