@@ -15,7 +15,7 @@
 #include <vector>
 
 namespace quenlor {
-struct ListeOptions;
+class ListeOptions;
 class VueHolder;
 } // namespace quenlor
 
