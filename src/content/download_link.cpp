@@ -137,26 +137,28 @@ bool IsDownloadLink(std::string_view address, const UrlParts& site) {
     return path.find("download.php") != std::string::npos && path.find("download/") != std::string::npos;
 }
 
+std::optional<std::string> QueryValue(std::string_view query, std::string_view name) {
+    // Each pair is cut out before decoding, so an encoded "&" stays inside its value.
+    while (true) {
+        const std::size_t amp = query.find('&');
+        const std::string_view pair = query.substr(0, amp);
+        const std::size_t eq = pair.find('=');
+        if (eq != std::string_view::npos && PercentDecode(pair.substr(0, eq)) == name) {
+            return PercentDecode(pair.substr(eq + 1));
+        }
+        if (amp == std::string_view::npos) {
+            return std::nullopt;
+        }
+        query.remove_prefix(amp + 1);
+    }
+}
+
 DownloadLink ReadDownloadLink(std::string_view address) {
     const auto url = ParseUrl(address);
     if (!url) {
         return {};
     }
-    // The value is cut out of the query before decoding, so an encoded "&" stays in the name.
-    std::optional<std::string> value;
-    std::string_view query = url->query;
-    while (!value) {
-        const std::size_t amp = query.find('&');
-        const std::string_view pair = query.substr(0, amp);
-        const std::size_t eq = pair.find('=');
-        if (eq != std::string_view::npos && PercentDecode(pair.substr(0, eq)) == "nm") {
-            value = PercentDecode(pair.substr(eq + 1));
-        }
-        if (amp == std::string_view::npos) {
-            break;
-        }
-        query.remove_prefix(amp + 1);
-    }
+    const std::optional<std::string> value = QueryValue(url->query, "nm");
     return value ? ReadLinkValue(*value) : DownloadLink{};
 }
 

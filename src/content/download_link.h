@@ -28,6 +28,9 @@ std::optional<UrlParts> ParseUrl(std::string_view address);
 // Percent-escapes decoded; a broken escape stays as written and '+' stays a plus.
 std::string PercentDecode(std::string_view text);
 
+// The decoded value of the first `name=` pair of a query; none when no pair has that name.
+std::optional<std::string> QueryValue(std::string_view query, std::string_view name);
+
 // True when the address's parsed host and port are the site's and its decoded path holds both
 // "download.php" and "download/". The site's address appearing elsewhere (in the query, as a
 // user name) does not count.

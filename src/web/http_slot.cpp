@@ -167,6 +167,10 @@ HttpResult HttpSlot::Run(const std::string& url, qint64 maxBytes, const Sink& si
         if (!chunk.isEmpty() && !sink(chunk)) {
             writeFailed = true;
             reply->abort();
+            return;
+        }
+        if (!chunk.isEmpty() && progress_) {
+            progress_(received);
         }
     };
     QObject::connect(&idle, &QTimer::timeout, &loop, [&] {
@@ -194,6 +198,11 @@ HttpResult HttpSlot::Run(const std::string& url, qint64 maxBytes, const Sink& si
         loop.exec();
     }
     idle.stop();
+    // The program's quit ends every event loop, this one too: an unfinished body is no success.
+    if (!reply->isFinished()) {
+        closed_ = true;
+        reply->abort();
+    }
     if (!tooLarge && !writeFailed && !timedOut && !closed_ && reply->isOpen()) {
         take();
     }

@@ -72,6 +72,8 @@ public:
     void SetMaxBodyBytes(qint64 bytes) { maxBodyBytes_ = bytes; }
     void SetProxy(const ProxySettings& proxy);
     const ProxySettings& Proxy() const { return proxy_; }
+    // Told the bytes received so far each time part of a body arrives (a progress bar).
+    void SetProgress(std::function<void(qint64 received)> progress) { progress_ = std::move(progress); }
 
     // Every live slot of the program gets `proxy`, and so does every slot made later.
     static void ApplyProxyToAll(const ProxySettings& proxy);
@@ -84,6 +86,7 @@ private:
     QNetworkAccessManager manager_;
     QPointer<QNetworkReply> reply_;
     ProxySettings proxy_;
+    std::function<void(qint64)> progress_;
     std::chrono::milliseconds timeout_ = kDefaultTimeout;
     qint64 maxBodyBytes_ = kDefaultMaxBodyBytes;
     bool closed_ = false;

@@ -4,6 +4,7 @@
 
 #include "support/temp_dir.h"
 
+#include <QCoreApplication>
 #include <QTimer>
 
 #include <set>
@@ -158,6 +159,26 @@ TEST_F(HttpSlotTest, WaitKeepsTheEventLoopRunning) {
     EXPECT_EQ(second.error, HttpError::Busy);
     EXPECT_FALSE(slot.Busy());
     EXPECT_TRUE(slot.Get(At("/ok")).ok);
+}
+
+// The program's quit ends every event loop, the slot's too: the cut transfer is no success,
+// and its file is not written.
+TEST_F(HttpSlotTest, AQuitDuringTheWaitIsNoSuccess) {
+    const quenlor::testing::TempDir dir;
+    const auto target = dir.path() / "plug-in.zip";
+    QTimer::singleShot(0, [] { QCoreApplication::exit(); });
+    const HttpResult r = slot.GetToFile(At("/silent"), target, 4000);
+    // A quit leaves the loops ending at once until the application's loop runs again.
+    QTimer::singleShot(0, [] { QCoreApplication::exit(); });
+    QCoreApplication::exec();
+
+    EXPECT_EQ(r.error, HttpError::Aborted) << r.message;
+    EXPECT_FALSE(std::filesystem::exists(target));
+    std::vector<int> progress;
+    slot.SetProgress([&](qint64 received) { progress.push_back(static_cast<int>(received)); });
+    EXPECT_TRUE(slot.Get(At("/bytes/3000")).ok);
+    ASSERT_FALSE(progress.empty());
+    EXPECT_EQ(progress.back(), 3000);
 }
 
 } // namespace

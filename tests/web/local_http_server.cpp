@@ -42,6 +42,10 @@ QByteArray Answer(const QByteArray& target) {
     if (target.startsWith("/stream/")) {
         return "HTTP/1.0 200 OK\r\nConnection: close\r\n\r\n" + QByteArray(target.mid(8).toInt(), 'x');
     }
+    if (target.startsWith("/version/")) {
+        // A site whose version request answers with the version named in its address.
+        return Reply(200, "*lv: " + target.mid(9).split('/').value(0));
+    }
     if (target == "/silent") {
         return {};
     }

@@ -6,6 +6,7 @@
 //   /redirect/N     302 to /redirect/N-1; /redirect/0 is 200 "arrived"
 //   /bytes/N        200, N bytes announced by Content-Length
 //   /stream/N       200, N bytes without Content-Length, ended by closing
+//   /version/V/...  200 "*lv: V", the version reply of a site at /version/V/
 //   /silent         never answers
 #pragma once
 
