@@ -7,6 +7,7 @@
 #include "engine/saved_game.h"
 #include "options/liste_options.h"
 #include "players/joueur_profile.h"
+#include "players/tactic_chooser.h"
 #include "variants/expert_player.h"
 #include "variants/open_saved_game.h"
 #include "variants/variant_table.h"
@@ -17,6 +18,8 @@ namespace quenlor {
 namespace {
 
 constexpr int kHumanSeat = 1;
+// Web games tick slower: the other seats' moves arrive with the poll, every two seconds.
+constexpr int kWebTickInterval = 1200;
 
 bool sameName(const std::string& a, const std::string& b) {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
@@ -75,6 +78,7 @@ bool GameLoop::NouvellePartie() {
     }
 
     game_.reset();
+    web_ = nullptr;
     game_ = CreateVariant(options_.rule, holder_, options_);
     if (!game_) {
         noGame("Impossible to play this rule. Please download the last version.");
@@ -145,6 +149,9 @@ void GameLoop::Timer1Timer() {
 
 void GameLoop::matchOverStep() {
     Jeu& g = *game_;
+    if (web_ != nullptr) {
+        web_->StopTimers();
+    }
     window_.SetActionEnabled(LoopAction::Undo, false);
     window_.SetActionEnabled(LoopAction::Hint, false);
     view_.RefreshScores();
@@ -162,6 +169,11 @@ void GameLoop::matchOverStep() {
         view_.gameOn = false;
         window_.ShowTitle({});
         view_.RebuildScene(false);
+    } else if (InWebGame()) {
+        window_.SetActionEnabled(LoopAction::Continue, true);
+    }
+    if (web_ != nullptr) {
+        web_->StopTimers();
     }
 }
 
@@ -173,13 +185,24 @@ void GameLoop::roundOverStep() {
     window_.ShowMessage(RoundResultText(g.players, g.roundWinners));
     window_.ShowFollowingRound(true);
     view_.ShowRoundEnd(g.roundWinners, g.roundLosers, g.matchWinners, g.matchLosers);
+    // The same time limit holds for "Following round" as for a move; the poll waits for it.
+    if (InWebGame()) {
+        web_->StartTimeLimit();
+        web_->RestartWatchdog();
+        web_->StopPolling();
+    }
     // With the computer in the human's seat, rounds follow each other without a click.
-    if (g.players.size() > kHumanSeat && g.players[kHumanSeat].kind == kComputer) {
+    const bool computerSeat = g.players.size() > kHumanSeat && g.players[kHumanSeat].kind == kComputer;
+    if (computerSeat || (InWebGame() && webAutoPlay_)) {
         Button1Click();
     }
 }
 
 void GameLoop::turnStep() {
+    if (InWebGame()) {
+        webTurnStep();
+        return;
+    }
     Jeu& g = *game_;
     window_.SetTimerRunning(false);
     window_.SetActionEnabled(LoopAction::Undo, !g.paused && g.moveCount >= 2 && g.webGame == 0);
@@ -223,24 +246,146 @@ void GameLoop::turnStep() {
         }
         window_.ShowMessage(text);
 
-        const bool humanDrew = g.players[kHumanSeat].hand.size() > humanHandBefore;
-        // Not while a domino is being dragged: it keeps the colour of the dragged one.
-        if (g.currentSeat == kHumanSeat && (!view_.highlighted || humanDrew) && view_.pickedIndex < 0) {
-            view_.HighlightPlayable();
-        }
-        if ((g.knockedThisTurn || g.currentSeat == kHumanSeat) && g.lastSeat == kHumanSeat) {
-            view_.highlighted = false;
-        }
-        if (g.lastSeat != g.currentSeat && g.lastSeat == kHumanSeat) {
-            view_.ClearHighlight();
-        }
+        refreshHumanMarks(g.players[kHumanSeat].hand.size() > humanHandBefore);
     }
+    speakRemark();
+    window_.SetActionEnabled(LoopAction::Hint, CanHint());
+    window_.SetTimerRunning(true);
+}
 
+void GameLoop::refreshHumanMarks(bool humanDrew) {
+    Jeu& g = *game_;
+    // Not while a domino is being dragged: it keeps the colour of the dragged one.
+    if (g.currentSeat == kHumanSeat && (!view_.highlighted || humanDrew) && view_.pickedIndex < 0) {
+        view_.HighlightPlayable();
+    }
+    if ((g.knockedThisTurn || g.currentSeat == kHumanSeat) && g.lastSeat == kHumanSeat) {
+        view_.highlighted = false;
+    }
+    if (g.lastSeat != g.currentSeat && g.lastSeat == kHumanSeat) {
+        view_.ClearHighlight();
+    }
+}
+
+void GameLoop::speakRemark() {
+    ControlJeu& control = game_->Controller();
     if (control.speaker < 0 || control.remark.empty() || window_.Speak(control.speaker, control.remark)) {
         control.ClearRemark();
     }
-    window_.SetActionEnabled(LoopAction::Hint, CanHint());
+}
+
+// A web game's tick: the other seats' moves are played by the session as they arrive; the loop
+// plays the local player's and runs the time limit exactly while that player is to play.
+void GameLoop::webTurnStep() {
+    Jeu& g = *game_;
+    window_.SetTimerRunning(false);
+    g.UpdatePlayTime();
+    showPlayTime();
+    g.Controller().PickIdleRemark(g.players);
+
+    if (g.currentSeat == kHumanSeat) {
+        if (!web_->TimeLimitRunning()) {
+            web_->StartTimeLimit();
+        }
+        if (webAutoPlay_ && cpuCountdown > 0) {
+            --cpuCountdown;
+        } else {
+            if (webAutoPlay_) {
+                cpuCountdown = options_.cpuDelay;
+                prepareAutoMove();
+            }
+            // The turn's first tick always plays (it knocks when nothing fits); later ones only
+            // once the player has chosen.
+            const bool waits = g.lastSeat == kHumanSeat && !view_.moveReady && !g.knockedThisTurn;
+            if (!waits) {
+                g.PlayTurn(std::nullopt);
+            }
+            refreshHumanMarks(false);
+        }
+    }
+    // The local turn is over: the session hears from the server again.
+    if ((g.currentSeat != kHumanSeat || g.roundOver) && web_->TimeLimitRunning()) {
+        web_->StopTimeLimit();
+        web_->RestartWatchdog();
+        web_->StartPollingIfStopped();
+        web_->PlayPendingMoves();
+    }
+    showWebProgress();
+    speakRemark();
     window_.SetTimerRunning(true);
+}
+
+// Moves reach the game between ticks (the poll's replies); the panel tells the latest one.
+void GameLoop::showWebProgress() {
+    Jeu& g = *game_;
+    if (g.moveCount == webMovesShown_ && g.message.empty()) {
+        return;
+    }
+    webMovesShown_ = g.moveCount;
+    std::string text = g.message;
+    g.message.clear();
+    if (!g.roundOver && !g.matchOver) {
+        text += (text.empty() ? "" : "\n") + turnText();
+    }
+    window_.ShowMessage(text);
+}
+
+// Lays the computer's choice for the local seat as the player's own click would.
+void GameLoop::prepareAutoMove() {
+    Jeu& g = *game_;
+    view_.moveReady = false;
+    const DominoJoue choice = ChooseComputerMove(g);
+    if (choice.knock || !choice.domino) {
+        return;
+    }
+    for (int end = 0; end < static_cast<int>(g.ends.size()); ++end) {
+        if (g.Controller().CanPlayOnEnd(*choice.domino, end, g.ends, g.knocked, kHumanSeat)) {
+            view_.moveHandIndex = choice.handIndex;
+            view_.moveEndIndex = end;
+            view_.moveReady = true;
+            return;
+        }
+    }
+}
+
+// Web games
+
+void GameLoop::AdoptWebGame(std::shared_ptr<Jeu> game, WebTurn* turn) {
+    window_.SetTimerRunning(false);
+    window_.ShowFollowingRound(false);
+    window_.SetPaused(false);
+    game_ = std::move(game);
+    web_ = turn;
+    leavingGame = false;
+    startGame();
+    window_.SetActionEnabled(LoopAction::SaveAs, false);
+}
+
+void GameLoop::WebRoundDealt() {
+    if (!InWebGame()) {
+        return;
+    }
+    window_.SetTickInterval(kWebTickInterval);
+    window_.ShowFollowingRound(false);
+    cpuCountdown = options_.cpuDelay;
+    view_.moveReady = false;
+    view_.pickedIndex = -1;
+    view_.highlighted = false;
+    webMovesShown_ = game_->moveCount;
+    refreshActions();
+    window_.SetTimerRunning(true);
+}
+
+void GameLoop::LeaveWebGame() {
+    if (InWebGame() && !game_->matchOver) {
+        web_->StopTimers();
+        leavingGame = true;
+        if (game_->roundStarted) {
+            game_->matchOver = true;
+        }
+        matchOverStep();
+    }
+    web_ = nullptr;
 }
 
 std::string GameLoop::turnText() const {
@@ -274,6 +419,11 @@ void GameLoop::Button1Click() {
     undoRequested = false;
     window_.ShowFollowingRound(false);
     window_.SetTimerRunning(false);
+    // The server deals the next round when every seat is ready ("CONTINUE").
+    if (InWebGame()) {
+        web_->ReadyToContinue();
+        return;
+    }
     if (g.restartMatch) {
         g.NewMatch();
     } else {
@@ -415,6 +565,7 @@ Status GameLoop::OpenGame(const std::filesystem::path& file) {
     window_.SetTimerRunning(false);
     window_.SetPaused(false);
     game_.reset();
+    web_ = nullptr;
     OpenedGame opened = OpenSavedGame(file, holder_, options_);
     if (!opened.game) {
         noGame({});

@@ -5,6 +5,7 @@
 
 #include "app/core/key_sequences.h"
 #include "app/core/loop_window.h"
+#include "app/core/web_turn.h"
 #include "common/status.h"
 #include "engine/jeu.h"
 
@@ -46,8 +47,23 @@ public:
     // Records the running match as abandoned in the statistics log (nothing for other states).
     Status AbandonMatch();
 
+    // Web games
+    // The loop plays the game a web session built; `turn` is that session, which outlives the
+    // game's stay in the loop (until LeaveWebGame or the next local game).
+    void AdoptWebGame(std::shared_ptr<Jeu> game, WebTurn* turn);
+    // The session dealt a round (the first one too): play resumes.
+    void WebRoundDealt();
+    // The web game ends without a result (an opponent gone, the time limit, leaving): the loop
+    // stops, and the table goes back to its empty state.
+    void LeaveWebGame();
+    bool InWebGame() const { return game_ && game_->webGame != 0 && web_ != nullptr; }
+    // The computer chooses the local player's moves in web games (demonstrations and tests).
+    void SetWebAutoPlay(bool on) { webAutoPlay_ = on; }
+    // Web games are built on the loop's view.
+    VueHolder& Holder() { return holder_; }
+
     // Saved games
-    bool CanSave() const { return game_ && !game_->matchOver; }
+    bool CanSave() const { return game_ && !game_->matchOver && game_->webGame == 0; }
     Status SaveGame(const std::filesystem::path& file) const;
     // Reads and checks the file without touching the running game; what OpenGame would fail on.
     Status CheckSavedGame(const std::filesystem::path& file) const;
@@ -69,6 +85,11 @@ private:
     void matchOverStep();
     void roundOverStep();
     void turnStep();
+    void webTurnStep();
+    void showWebProgress();
+    void prepareAutoMove();
+    void refreshHumanMarks(bool humanDrew);
+    void speakRemark();
     void takeBack();
     void refreshActions();
     void showPlayTime();
@@ -79,7 +100,11 @@ private:
     VueJeu& view_;
     LoopWindow& window_;
     VueHolder holder_;
-    std::unique_ptr<Jeu> game_;
+    // Shared with the web session that builds a web game; a local game is the loop's alone.
+    std::shared_ptr<Jeu> game_;
+    WebTurn* web_ = nullptr;
+    bool webAutoPlay_ = false;
+    int webMovesShown_ = 0;
     KeySequenceWatcher keys_;
     int localTickInterval_ = 500;
 };

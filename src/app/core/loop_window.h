@@ -6,7 +6,8 @@
 
 namespace quenlor {
 
-enum class LoopAction { Undo, Pause, SaveAs, Hint };
+// Continue: a web match has ended with its result; web play may go on.
+enum class LoopAction { Undo, Pause, SaveAs, Hint, Continue };
 
 class LoopWindow {
 public:
