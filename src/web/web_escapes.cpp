@@ -75,7 +75,9 @@ std::string_view Utf8Prefix(std::string_view text, std::size_t count) {
             break;
         }
         ++end;
-        while (end < text.size() && IsContinuationByte(text[end])) {
+        // A character has at most three continuation bytes; a longer run of them (a damaged
+        // text) counts as further characters, so that the cut stays within 4 bytes a character.
+        for (int extra = 0; extra < 3 && end < text.size() && IsContinuationByte(text[end]); ++extra) {
             ++end;
         }
     }

@@ -34,6 +34,8 @@ TEST(WebEscapes, MessageIsCutToItsFirst255Characters) {
                          3),
               "ab\xC3\xA9");
     EXPECT_EQ(Utf8Prefix("", 3), "");
+    // Stray continuation bytes count as characters of their own, four bytes at most each.
+    EXPECT_EQ(Utf8Prefix("a" + std::string(40, '\x90'), 2), "a" + std::string(7, '\x90'));
 }
 
 TEST(WebEscapes, RejectionTextsAreData) {
