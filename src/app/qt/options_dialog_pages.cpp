@@ -1,6 +1,7 @@
 // The options dialog's sound, music, cameras, players, sceneries and languages pages.
 #include "app/core/interface_language.h"
 #include "app/qt/options_dialog.h"
+#include "app/qt/site_browser.h"
 #include "common/interface_texts.h"
 #include "common/program_path.h"
 #include "common/text_format.h"
@@ -33,6 +34,15 @@ namespace fs = std::filesystem;
 
 QString ui(const char* english) {
     return QString::fromStdString(Tr(english));
+}
+
+// A "Download" link to the site's page of that content, opened in the browser window.
+QLabel* downloadLink(QWidget* parent, const char* name, const char* hint, web::SitePage page) {
+    auto* link = new QLabel("<a href=\"#\">" + ui("Download").toHtmlEscaped() + "</a>", parent);
+    link->setObjectName(name);
+    link->setToolTip(ui(hint));
+    QObject::connect(link, &QLabel::linkActivated, link, [page] { ShowSitePage(page); });
+    return link;
 }
 
 QPushButton* button(QWidget* parent, const char* name, const QString& text, const char* hint = nullptr) {
@@ -353,12 +363,14 @@ void OptionsDialog::buildPlayers() {
     players_->setObjectName("ListBoxB1");
     players_->setSortingEnabled(true);
     deletePlayer_ = button(box, "BitBtnB1", ui("Delete..."), "Delete selected player");
+    // The player editor is a separate program we do not ship: the site offers it.
     auto* edit = button(box, "BitBtn8", ui("Edit..."), "Edit...");
-    edit->setEnabled(false); // the player editor is a separate program we do not ship
-    auto* download = new QLabel(ui("Download"), box);
-    download->setObjectName("Label22");
-    download->setToolTip(ui("Download players..."));
-    download->setEnabled(false);
+    connect(edit, &QPushButton::clicked, this, [this] {
+        if (hooks_.ask && hooks_.ask(Tr("ZTR Player Editor not found. Do you want to download it now?"))) {
+            ShowSitePage(web::SitePage::PlayerEditor);
+        }
+    });
+    auto* download = downloadLink(box, "Label22", "Download players...", web::SitePage::Players);
     playerPicture_ = new QLabel(box);
     playerPicture_->setObjectName("ImageB1");
     playerPicture_->setFixedSize(96, 96);
@@ -474,10 +486,7 @@ void OptionsDialog::buildScenery() {
     sceneries_->setToolTip(ui("Change scenery..."));
     deleteScenery_ = button(box, "BitBtnC4", ui("Delete..."), "Delete selected scenery");
     auto* edit = button(box, "BitBtnC6", ui("Edit..."), "Edit...");
-    auto* download = new QLabel(ui("Download"), box);
-    download->setObjectName("Label21");
-    download->setToolTip(ui("Download sceneries..."));
-    download->setEnabled(false);
+    auto* download = downloadLink(box, "Label21", "Download sceneries...", web::SitePage::Sceneries);
     auto* side = new QVBoxLayout;
     side->addWidget(deleteScenery_);
     side->addWidget(edit);
@@ -574,10 +583,7 @@ void OptionsDialog::buildLanguage() {
     languageName_->setObjectName("LabelA1");
     languageAuthor_ = new QLabel(box);
     languageAuthor_->setObjectName("LabelA2");
-    auto* download = new QLabel(ui("Download"), box);
-    download->setObjectName("Label23");
-    download->setToolTip(ui("Download LNG files..."));
-    download->setEnabled(false);
+    auto* download = downloadLink(box, "Label23", "Download LNG files...", web::SitePage::Languages);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(applyLanguage_);
     buttons->addWidget(deleteLanguage_);

@@ -1,6 +1,7 @@
 // The players list window.
 #include "app/qt/players_list.h"
 
+#include "app/qt/site_browser.h"
 #include "common/interface_texts.h"
 #include "common/program_path.h"
 #include "players/joueur_profile.h"
@@ -40,9 +41,13 @@ PlayersList::PlayersList(QWidget* parent) : QDialog(parent) {
     buttons->button(QDialogButtonBox::Cancel)->setText(ui("Cancel"));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto* download = new QLabel("<a href=\"#\">" + ui("Download players").toHtmlEscaped() + "</a>", this);
+    download->setObjectName("LabelDownload");
+    connect(download, &QLabel::linkActivated, this, [] { ShowSitePage(web::SitePage::Players); });
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(hint);
     layout->addWidget(list_, 1);
+    layout->addWidget(download);
     layout->addWidget(buttons);
 }
 

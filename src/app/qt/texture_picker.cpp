@@ -1,6 +1,7 @@
 // The texture picker.
 #include "app/qt/texture_picker.h"
 
+#include "app/qt/site_browser.h"
 #include "common/interface_texts.h"
 #include "common/program_path.h"
 #include "common/text_format.h"
@@ -56,6 +57,9 @@ TexturePicker::TexturePicker(QWidget* parent, std::function<void()> download) : 
 
     auto* link = new QLabel("<a href=\"#\">" + uiText("Download textures...").toHtmlEscaped() + "</a>", this);
     link->setObjectName("Label2");
+    if (!download && SiteBrowser() != nullptr) {
+        download = [] { ShowSitePage(web::SitePage::Textures); };
+    }
     link->setEnabled(static_cast<bool>(download));
     connect(link, &QLabel::linkActivated, this, [download] {
         if (download) {

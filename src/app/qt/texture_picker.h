@@ -17,7 +17,8 @@ class TexturePicker : public QDialog {
     Q_OBJECT
 
 public:
-    // `download` opens the page of textures to download; empty: the link is disabled.
+    // `download` opens the page of textures to download; empty: the site's page in the browser
+    // window, and a disabled link when there is none.
     explicit TexturePicker(QWidget* parent, std::function<void()> download = {});
 
     // Lists the pictures and selects the one of `path`. A current texture that is not among
