@@ -6,6 +6,7 @@
 #include "support/temp_dir.h"
 #include "web/lobby_session.h"
 #include "web/sign_in.h"
+#include "web/site_form.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -21,20 +22,6 @@
 
 namespace quenlor::web {
 namespace {
-
-// Posts a form the way a browser does and gives the status; redirections are not followed.
-int PostForm(const std::string& url, const QByteArray& form) {
-    QNetworkAccessManager manager;
-    QNetworkRequest request(QUrl(QString::fromStdString(url)));
-    request.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded");
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    request.setTransferTimeout(20000);
-    std::unique_ptr<QNetworkReply> reply(manager.post(request, form));
-    QEventLoop loop;
-    QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    loop.exec();
-    return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-}
 
 // One desktop program's web state: its options, its lobby and what the lobby reported.
 struct Player {
@@ -94,10 +81,11 @@ TEST(LobbyOnTheRealServer, TwoPlayersMeetAndAreSeated) {
     for (Player* p : {&ann, &bob}) {
         const QByteArray nick = QUrl::toPercentEncoding(QString::fromStdString(p->nickname));
         const QByteArray pass = QUrl::toPercentEncoding(QString::fromStdString(p->password));
-        ASSERT_EQ(PostForm(site.SiteBase() + "community/sign/add.php", "usr=" + nick + "&passw=" + pass),
-                  303);
-        ASSERT_EQ(PostForm(site.SiteBase() + "community/competitions/submit.php",
-                           "lg=" + nick + "&pw=" + pass + "&comp=Open"),
+        ASSERT_EQ(
+            testing::PostForm(site.SiteBase() + "community/sign/add.php", "usr=" + nick + "&passw=" + pass),
+            303);
+        ASSERT_EQ(testing::PostForm(site.SiteBase() + "community/competitions/submit.php",
+                                    "lg=" + nick + "&pw=" + pass + "&comp=Open"),
                   200);
         p->signIn.Show();
         p->signIn.NicknameEdited(p->nickname);
@@ -140,10 +128,10 @@ TEST(LobbyOnTheRealServer, AWrongPasswordIsRefused) {
     ASSERT_FALSE(server.Site().empty()) << "quenlor-server did not start";
     const WebEndpoints site(server.Site());
     SetProgramFolder(server.Database().parent_path());
-    ASSERT_EQ(PostForm(site.SiteBase() + "community/sign/add.php", "usr=Cid&passw=cid-pass3"), 303);
-    ASSERT_EQ(
-        PostForm(site.SiteBase() + "community/competitions/submit.php", "lg=Cid&pw=cid-pass3&comp=Open"),
-        200);
+    ASSERT_EQ(testing::PostForm(site.SiteBase() + "community/sign/add.php", "usr=Cid&passw=cid-pass3"), 303);
+    ASSERT_EQ(testing::PostForm(site.SiteBase() + "community/competitions/submit.php",
+                                "lg=Cid&pw=cid-pass3&comp=Open"),
+              200);
 
     Player cid(server.Site(), "Cid", "cid-pass3");
     cid.signIn.Show();

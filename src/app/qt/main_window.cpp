@@ -7,6 +7,7 @@
 #include "app/qt/message_window.h"
 #include "app/qt/options_dialog.h"
 #include "app/qt/start_menu_panel.h"
+#include "app/qt/web_play.h"
 #include "app/sound/sound_system.h"
 #include "common/interface_texts.h"
 #include "common/random.h"
@@ -20,6 +21,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <iostream>
 
 namespace quenlor {
 namespace {
@@ -39,6 +41,9 @@ MainWindow::MainWindow(ListeOptions& options, UserDialogs& dialogs, SoundOutput&
 
 MainWindow::~MainWindow() {
     timer1_.stop();
+    // Web play lets go of the loop's game while both still exist.
+    delete web_;
+    web_ = nullptr;
     // The game goes before the view it draws on.
     loop_.reset();
 }
@@ -186,7 +191,7 @@ void MainWindow::buildOverlays() {
         area, {
                   {"Label5", "NEW GAME", [this] { NewGame1Click(); }},
                   {"Label6", "OPEN GAME...", [this] { Opengame1Click(); }},
-                  {"Label7", "START WEB MODE", {}},
+                  {"Label7", "START WEB MODE", [this] { Web().StartWebmode1Execute(); }},
                   {"Label2", "SCENERY", [this] { ShowPreferences(OptionsDialog::Scenery); }},
                   {"Label3", "SOUND", [this] { ShowPreferences(OptionsDialog::Sound); }},
                   {"Label4", "LANGUAGE", [this] { ShowPreferences(OptionsDialog::Language); }},
@@ -232,6 +237,9 @@ void MainWindow::placeOverlays() {
     panel6_->move((w - panel6_->width()) / 2, (h - panel6_->height()) / 2);
     pausedLabel_->adjustSize();
     pausedLabel_->move((w - pausedLabel_->width()) / 2, 16);
+    if (web_ != nullptr) {
+        web_->PlaceButton();
+    }
     if (menuPanel_->isVisible()) {
         menuPanel_->Centre();
     }
@@ -267,6 +275,8 @@ QString MainWindow::MessageText() const {
 }
 
 void MainWindow::ShowNotice(const std::string& text) {
+    // Also on the standard error, where a run without a look at the screen can read it.
+    std::cerr << "quenlor: " << text << "\n";
     messages_->ShowText(QString::fromStdString(text));
 }
 
@@ -295,6 +305,11 @@ void MainWindow::SetActionEnabled(LoopAction action, bool enabled) {
         break;
     case LoopAction::Hint:
         Action("Hint1")->setEnabled(enabled);
+        break;
+    case LoopAction::Continue:
+        if (enabled && web_ != nullptr) {
+            web_->MatchEnded();
+        }
         break;
     }
 }

@@ -9,6 +9,7 @@
 #include "engine/regle.h"
 #include "view/theme.h"
 #include "view/vue_jeu_3d.h"
+#include "web/web_requests.h"
 
 #include <QAction>
 #include <QLabel>
@@ -37,6 +38,7 @@ class StartMenuPanel;
 class StatisticsWindow;
 class UserDialogs;
 class ViewWidget;
+class WebPlay;
 
 class MainWindow : public QMainWindow, public LoopWindow {
     Q_OBJECT
@@ -60,6 +62,11 @@ public:
     void ShowPreferences(std::optional<int> page);
     const std::vector<Regle>& RuleList() const { return ruleList_; }
     QTimer& Timer1() { return timer1_; }
+    UserDialogs& Dialogs() { return dialogs_; }
+    // Web play; the site is set before the windows are created.
+    void SetWebSite(web::WebEndpoints site) { webSite_ = std::move(site); }
+    WebPlay& Web();
+    const web::WebEndpoints& WebSite() const { return webSite_; }
     // The tool windows, made when first needed
     NavigatorWindow& Navigator();
     StatisticsWindow& Statistics();
@@ -149,6 +156,8 @@ private:
     NavigatorWindow* navigator_ = nullptr;
     StatisticsWindow* statistics_ = nullptr;
     SceneryEditor* sceneryEditor_ = nullptr;
+    web::WebEndpoints webSite_;
+    WebPlay* web_ = nullptr;
 
     std::map<QString, QAction*> actions_;
     QMenu* themesMenu_ = nullptr;

@@ -2,6 +2,7 @@
 // mouse wheel on the table, and shutting down.
 #include "app/core/interface_language.h"
 #include "app/qt/about_box.h"
+#include "app/qt/browser_window.h"
 #include "app/qt/game_options_dialog.h"
 #include "app/qt/help_window.h"
 #include "app/qt/main_window.h"
@@ -10,9 +11,11 @@
 #include "app/qt/options_dialog.h"
 #include "app/qt/players_list.h"
 #include "app/qt/retranslate.h"
+#include "app/qt/site_browser.h"
 #include "app/qt/start_menu_panel.h"
 #include "app/qt/statistics_window.h"
 #include "app/qt/user_dialogs.h"
+#include "app/qt/web_play.h"
 #include "app/sound/sound_system.h"
 #include "common/interface_texts.h"
 #include "common/program_path.h"
@@ -78,6 +81,10 @@ bool MainWindow::confirmStop() {
 }
 
 void MainWindow::NewGame1Click() {
+    // A web game is left with "Quit Web mode" first: the server must hear of it.
+    if (web_ != nullptr && web_->InGame()) {
+        return;
+    }
     LoopHold hold(timer1_);
     if (options_.doNotAskParameters != 0) {
         if (!confirmStop()) {
@@ -102,6 +109,9 @@ void MainWindow::NewGame1Click() {
 }
 
 void MainWindow::Opengame1Click() {
+    if (web_ != nullptr && web_->InGame()) {
+        return;
+    }
     LoopHold hold(timer1_);
     if (!confirmStop()) {
         return;
@@ -311,7 +321,26 @@ void MainWindow::ShowPreferences(std::optional<int> page) {
                                 : std::nullopt);
 }
 
+WebPlay& MainWindow::Web() {
+    if (web_ == nullptr) {
+        web_ = new WebPlay(*this, options_, webSite_);
+    }
+    return *web_;
+}
+
 void MainWindow::CreateWindows() {
+    // One browser for the whole run, hidden until a page is opened.
+    auto* browser = new BrowserWindow(this, options_, webSite_);
+    SetSiteBrowser(browser);
+    connect(browser, &BrowserWindow::notice, this,
+            [this](const QString& text) { ShowNotice(text.toStdString()); });
+    connect(browser, &BrowserWindow::contentChanged, this, [this] {
+        Preferences().UpdateComponent2();
+        Preferences().Update_DonneesT();
+        rebuildThemesMenu();
+    });
+    Web();
+    connect(browser, &BrowserWindow::competitionSignedUp, this, [this] { Web().RefreshCompetitions(); });
     Preferences();
     Help();
     Players();
@@ -505,6 +534,9 @@ void MainWindow::shutDown() {
     }
     shutDownDone_ = true;
     timer1_.stop();
+    if (web_ != nullptr) {
+        web_->QuitWhileClosing();
+    }
     loop_->AbandonMatch();
     sound_.StopAll();
     saveOptions();

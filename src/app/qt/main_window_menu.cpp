@@ -3,7 +3,9 @@
 #include "app/qt/main_window.h"
 #include "app/qt/navigator_window.h"
 #include "app/qt/options_dialog.h"
+#include "app/qt/site_browser.h"
 #include "app/qt/start_menu_panel.h"
+#include "app/qt/web_play.h"
 #include "common/interface_texts.h"
 #include "common/program_path.h"
 #include "view/qt/view_widget.h"
@@ -84,12 +86,12 @@ void MainWindow::buildActions() {
     add("Opengame1", "Open game...", QKeySequence(Qt::CTRL | Qt::Key_O), [this] { Opengame1Click(); });
     add("Saveas1", "Save game...", QKeySequence(Qt::CTRL | Qt::Key_S), [this] { Saveas1Click(); });
     add("Quitter1", "Exit", QKeySequence(Qt::CTRL | Qt::Key_Q), [this] { close(); });
-    add("StartWebmode1", "Start Web mode", {}, {});
-    add("Continue1", "Continue", {}, {});
-    add("QuitWebgame1", "Quit Web mode", {}, {});
+    add("StartWebmode1", "Start Web mode", {}, [this] { Web().StartWebmode1Execute(); });
+    add("Continue1", "Continue", {}, [this] { Web().StartWebmode1Execute(); });
+    add("QuitWebgame1", "Quit Web mode", {}, [this] { Web().QuitPartieWeb(); });
     add("WEBCompetitions1", "Current competition...", {}, {});
-    add("SignUp1", "Sign up...", {}, {});
-    add("Connect1", "Sign in", QKeySequence(Qt::CTRL | Qt::Key_C), {});
+    add("SignUp1", "Sign up...", {}, [] { ShowSitePage(web::SitePage::SignUp); });
+    add("Connect1", "Sign in", QKeySequence(Qt::CTRL | Qt::Key_C), [this] { Web().StartWebmode1Execute(); });
     add("Publish1", "Publish on the Web", {}, {});
     add("Publishall1", "Score Table", {}, {});
     QAction* pause = add("Pause1", "Pause", QKeySequence(Qt::Key_Pause), [this] {
@@ -129,11 +131,11 @@ void MainWindow::buildActions() {
                              [this] { Navigator().setVisible(Action("Navigator3D1")->isChecked()); });
     navigator->setCheckable(true);
     add("SoundPlayer1", "Sound Player", {}, {});
-    add("hmes1", "Download sceneries", {}, {});
+    add("hmes1", "Download sceneries", {}, [] { ShowSitePage(web::SitePage::Sceneries); });
     add("EditScenery1", "Edit...", {}, [this] { EditScenery(options_.themeFile); });
     add("OMBRADomino1", "About...", {}, [this] { OMBRADomino1Click(); });
-    add("DARUROREDAHomePage1", "Home Page", {}, {});
-    add("CommunityPage1", "Community Page", {}, {});
+    add("DARUROREDAHomePage1", "Home Page", {}, [] { ShowSitePage(web::SitePage::MakerHome); });
+    add("CommunityPage1", "Community Page", {}, [] { ShowSitePage(web::SitePage::Community); });
     add("ResetPosition", "RESET POSITION", {}, [this] { Navigator().ResetPreset(); });
 }
 

@@ -3,12 +3,16 @@
 
 #include "app/core/interface_language.h"
 #include "app/core/sound_output.h"
+#include "app/qt/browser_window.h"
 #include "app/qt/main_window.h"
+#include "app/qt/new_version_check.h"
 #include "app/qt/retranslate.h"
 #include "app/qt/single_instance.h"
+#include "app/qt/site_browser.h"
 #include "app/qt/sound_player_window.h"
 #include "app/qt/start_menu_panel.h"
 #include "app/qt/user_dialogs.h"
+#include "app/qt/web_play.h"
 #include "app/sound/qt_sound_channel.h"
 #include "app/sound/sound_system.h"
 #include "common/interface_texts.h"
@@ -19,6 +23,8 @@
 #include <QSessionManager>
 #include <QSocketNotifier>
 #include <QSurfaceFormat>
+#include <QTimer>
+#include <QUrl>
 
 #include <csignal>
 #include <iostream>
@@ -41,13 +47,21 @@ void onStopSignal(int) {
 struct Arguments {
     std::optional<std::filesystem::path> folder;
     std::optional<unsigned long long> seed;
+    std::optional<std::string> site;
+    bool webAutoPlay = false;
 };
 
 void usage() {
     std::cout
-        << "usage: quenlor [--program-folder DIR] [--seed N]\n"
+        << "usage: quenlor [--program-folder DIR] [--seed N] [--site URL] [--web-autoplay]\n"
            "  --program-folder DIR  the folder of the data tree and param.ini (default: the program's own)\n"
-           "  --seed N              deals the same games every time\n";
+           "  --seed N              deals the same games every time\n"
+           "  --site URL            the game site for web play (default: "
+        << web::WebEndpoints::kDefaultSite
+        << ")\n"
+           "  --web-autoplay        starts web play at once: signs in with the remembered account,\n"
+           "                        connects to the chosen competition, and the computer plays your\n"
+           "                        seat (demonstrations and tests)\n";
 }
 
 // Reads the options; unknown ones are Qt's own (-platform ...) and left to it.
@@ -60,8 +74,24 @@ std::optional<Arguments> parse(const QStringList& args, int& exitCode) {
             exitCode = 0;
             return std::nullopt;
         }
-        if ((a == "--program-folder" || a == "--seed") && i + 1 < args.size()) {
+        if (a == "--web-autoplay") {
+            parsed.webAutoPlay = true;
+            continue;
+        }
+        if ((a == "--program-folder" || a == "--seed" || a == "--site") && i + 1 < args.size()) {
             const QString value = args[++i];
+            if (a == "--site") {
+                const QUrl url(value, QUrl::StrictMode);
+                if (!url.isValid() || (url.scheme() != "http" && url.scheme() != "https") ||
+                    url.host().isEmpty()) {
+                    std::cerr << "quenlor: --site takes an http:// address, not \"" << value.toStdString()
+                              << "\"\n";
+                    exitCode = 2;
+                    return std::nullopt;
+                }
+                parsed.site = value.toStdString();
+                continue;
+            }
             if (a == "--program-folder") {
                 parsed.folder = std::filesystem::absolute(value.toStdString());
                 continue;
@@ -73,7 +103,7 @@ std::optional<Arguments> parse(const QStringList& args, int& exitCode) {
                 exitCode = 2;
                 return std::nullopt;
             }
-        } else if (a == "--program-folder" || a == "--seed") {
+        } else if (a == "--program-folder" || a == "--seed" || a == "--site") {
             std::cerr << "quenlor: " << a.toStdString() << " needs a value\n";
             exitCode = 2;
             return std::nullopt;
@@ -99,15 +129,14 @@ int RunProgram(int argc, char** argv, const ProgramSetup& setup) {
         return exitCode;
     }
 
-    SingleInstance instance(UserInstanceKey());
-    if (!instance.Claim()) {
-        return 0;
-    }
-
     const std::filesystem::path folder = args->folder.value_or(ExecutableFolder(argv[0]));
     if (!std::filesystem::is_directory(folder)) {
         std::cerr << "quenlor: no program folder " << folder << "\n";
         return 2;
+    }
+    SingleInstance instance(UserInstanceKey(folder));
+    if (!instance.Claim()) {
+        return 0;
     }
     SetProgramFolder(folder);
     if (args->seed) {
@@ -128,7 +157,11 @@ int RunProgram(int argc, char** argv, const ProgramSetup& setup) {
     sound.save = [&options] { options.Save(); };
     MainWindow window(options, setup.dialogs ? *setup.dialogs : desktopDialogs,
                       setup.sound ? *setup.sound : sound);
+    if (args->site) {
+        window.SetWebSite(web::WebEndpoints(*args->site));
+    }
     window.CreateWindows();
+    window.Web().SetAutoPlay(args->webAutoPlay);
     auto* soundPlayer = new SoundPlayerWindow(&window, sound, options, *window.Action("SoundPlayer1"));
     LearnTexts(EnglishTexts());
     const std::optional<std::string> languageNotice = StartLanguage(options);
@@ -173,6 +206,14 @@ int RunProgram(int argc, char** argv, const ProgramSetup& setup) {
     }
     if (setup.started) {
         setup.started(window);
+    }
+    if (args->webAutoPlay) {
+        QTimer::singleShot(0, &window, [&window] { window.Web().StartWebmode1Execute(); });
+    } else if (BrowserWindow* browser = SiteBrowser()) {
+        // Asks only when the "Check new version" option is on.
+        QTimer::singleShot(0, &window, [&window, &options, browser] {
+            CheckForNewVersion(&window, options, window.WebSite(), window.Dialogs(), *browser);
+        });
     }
     const int code = QApplication::exec();
 

@@ -1,6 +1,7 @@
 // Single instance.
 #include "app/qt/single_instance.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QLocalSocket>
 #include <QStandardPaths>
@@ -22,8 +23,13 @@ QString runtimeFolder() {
 
 } // namespace
 
-QString UserInstanceKey() {
-    return QStringLiteral("quenlor-series-%1").arg(getuid());
+QString UserInstanceKey(const std::filesystem::path& programFolder) {
+    // One run per program folder: two runs on one folder would write over each other's options
+    // and logs, while separate installations share nothing.
+    const QByteArray folder =
+        QByteArray::fromStdString(std::filesystem::weakly_canonical(programFolder).string());
+    const QString digest = QCryptographicHash::hash(folder, QCryptographicHash::Sha1).toHex().left(12);
+    return QStringLiteral("quenlor-series-%1-%2").arg(getuid()).arg(digest);
 }
 
 SingleInstance::SingleInstance(const QString& key) : key_(key) {}

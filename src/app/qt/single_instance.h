@@ -1,11 +1,12 @@
-// One running program per user: a lock file in the user's runtime folder, and a local socket
-// through which a second start asks the first one to come to the front.
+// One running program per user and program folder: a lock file in the user's runtime folder, and a local
+// socket through which a second start asks the first one to come to the front.
 #pragma once
 
 #include <QLocalServer>
 #include <QLockFile>
 #include <QObject>
 
+#include <filesystem>
 #include <memory>
 
 namespace quenlor {
@@ -14,7 +15,7 @@ class SingleInstance : public QObject {
     Q_OBJECT
 
 public:
-    // `key` names the lock and the socket; one per user.
+    // `key` names the lock and the socket.
     explicit SingleInstance(const QString& key);
     ~SingleInstance() override;
 
@@ -31,7 +32,7 @@ private:
     QLocalServer server_;
 };
 
-// The key of the current user's instance.
-QString UserInstanceKey();
+// The key of the current user's instance on a program folder.
+QString UserInstanceKey(const std::filesystem::path& programFolder);
 
 } // namespace quenlor
