@@ -105,7 +105,9 @@ void WebGameSession::handlePollReply(const std::string& body) {
         // Also before the first deal: a table that never started leaves nobody waiting.
         const Jeu_mbg* game = game_.Game();
         const bool running = game == nullptr || !game->matchOver;
-        leave(running && !suppressLeftMessage_ && !quitByUser_ ? kPlayerLeft : "", "");
+        // The panel's text goes within two seconds; the message window keeps it in view.
+        const std::string told = running && !suppressLeftMessage_ && !quitByUser_ ? kPlayerLeft : "";
+        leave(told, told);
         return;
     }
     if (reply.kind == PollReply::Kind::Nothing) {

@@ -245,6 +245,8 @@ TEST_F(WebSession, AQuittingPlayerEndsTheGameForTheOther) {
     EXPECT_TRUE(b_->Game()->matchOver);
     ASSERT_FALSE(b_->messages.empty());
     EXPECT_EQ(b_->messages.back(), WebGameSession::kPlayerLeft);
+    ASSERT_FALSE(b_->notices.empty());
+    EXPECT_EQ(b_->notices.back(), WebGameSession::kPlayerLeft);
 }
 
 } // namespace
