@@ -35,13 +35,23 @@ TEST(InstanceTest, ASecondStartEndsAtOnceAndAStopSignalSavesTheOptions) {
     first.setProcessEnvironment(env);
     first.start(QUENLOR_PROGRAM, args);
     ASSERT_TRUE(first.waitForStarted());
-    const fs::path socket = dir.path() / ("quenlor-series-" + std::to_string(getuid()) + ".socket");
+    // The socket is named after the user and the program folder.
+    const std::string prefix = "quenlor-series-" + std::to_string(getuid()) + "-";
+    const auto listening = [&] {
+        for (const fs::directory_entry& e : fs::directory_iterator(dir.path())) {
+            const std::string file = e.path().filename().string();
+            if (file.rfind(prefix, 0) == 0 && e.path().extension() == ".socket") {
+                return true;
+            }
+        }
+        return false;
+    };
     QElapsedTimer clock;
     clock.start();
-    while (!fs::exists(socket) && clock.elapsed() < 30000) {
+    while (!listening() && clock.elapsed() < 30000) {
         QThread::msleep(50);
     }
-    ASSERT_TRUE(fs::exists(socket)) << "the first program never began listening";
+    ASSERT_TRUE(listening()) << "the first program never began listening";
     QThread::msleep(500);
 
     QProcess second;

@@ -499,9 +499,13 @@ TEST(ProgramTest, EveryWindowSpeaksTheChosenLanguageAtOnce) {
         });
     };
     EXPECT_EQ(RunProgram(line.argc, line.argv.data(), setup), 0);
-    EXPECT_TRUE(leftInFrench.empty())
-        << leftInFrench.size()
-        << " texts left in English, first: " << (leftInFrench.empty() ? "" : leftInFrench.front());
+    EXPECT_TRUE(leftInFrench.empty()) << leftInFrench.size() << " texts left in English: " << [&] {
+        std::string all;
+        for (const std::string& text : leftInFrench) {
+            all += "\n  " + text;
+        }
+        return all;
+    }();
     EXPECT_TRUE(leftInEnglish.empty());
     EXPECT_EQ(newGameFr.toStdString(), "Nouvelle partie");
     EXPECT_EQ(panelFr.toStdString(), "NOUVELLE PARTIE");

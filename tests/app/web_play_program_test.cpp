@@ -165,7 +165,7 @@ TEST(WebPlayProgram, TwoProgramsMeetChatAndPlayAMatchToTheServersResult) {
     ASSERT_EQ(results.rfind("*02:", 0), 0u) << results;
     EXPECT_NE(results.find("finished"), std::string::npos) << results;
     EXPECT_EQ(ann.Winners(), bob.Winners());
-    EXPECT_NE(results.find("&" + ann.Winners() + "&"), std::string::npos)
+    EXPECT_NE(results.find(";" + ann.Winners() + ";"), std::string::npos)
         << results << " / " << ann.Winners();
     EXPECT_TRUE(ann.Said("chat: Bob: Hello from Bob")) << ann.Errors();
     EXPECT_TRUE(bob.Said("chat: Ann Lee: Hello from Ann Lee")) << bob.Errors();

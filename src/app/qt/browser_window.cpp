@@ -67,8 +67,8 @@ BrowserWindow::BrowserWindow(QWidget* parent, const ListeOptions& options, const
     for (const Button& b : buttons) {
         const QIcon fallback = style()->standardIcon(b.icon);
         QAction* action = bar->addAction(QIcon::fromTheme(b.theme, fallback), uiText(b.hint));
+        // The hint is the action's text, so that a change of language changes both.
         action->setObjectName(b.name);
-        action->setToolTip(uiText(b.hint));
         connect(action, &QAction::triggered, this, b.run);
     }
 

@@ -18,6 +18,7 @@
 #include "common/interface_texts.h"
 #include "common/program_path.h"
 #include "common/random.h"
+#include "web/http_client_config.h"
 
 #include <QApplication>
 #include <QSessionManager>
@@ -160,6 +161,7 @@ int RunProgram(int argc, char** argv, const ProgramSetup& setup) {
     if (args->site) {
         window.SetWebSite(web::WebEndpoints(*args->site));
     }
+    web::ConfigureHttpClient(options);
     window.CreateWindows();
     window.Web().SetAutoPlay(args->webAutoPlay);
     auto* soundPlayer = new SoundPlayerWindow(&window, sound, options, *window.Action("SoundPlayer1"));

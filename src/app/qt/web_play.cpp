@@ -13,6 +13,7 @@
 #include "app/qt/web_chat_window.h"
 #include "common/interface_texts.h"
 #include "common/program_path.h"
+#include "web/http_client_config.h"
 
 #include <QPushButton>
 #include <QTimer>
@@ -110,6 +111,8 @@ void WebPlay::StartWebmode1Execute() {
     window_.View().RebuildScene(false);
     window_.MenuPanel().hide();
     webActions();
+    // Every request of web play goes through the proxies of the options as they are now.
+    web::ConfigureHttpClient(options_);
 
     SignInDialog dialog(options_, lobby_, lobbyWindow_, &window_);
     if (autoPlay_) {
