@@ -16,6 +16,8 @@ namespace {
 
 constexpr std::string_view kRule = "Block Game";
 constexpr std::string_view kPlayerFile = "standard player.omb";
+// Web play and downloads talk to this site unless the user or --site names another.
+constexpr std::string_view kGameSite = "http://127.0.0.1:8080/";
 constexpr std::string_view kThemeFile = "Standard Theme.thm";
 constexpr int kDefaultCpuSpeed = 3;
 constexpr int kMaxVolume = 1000;
@@ -196,6 +198,7 @@ void exchange(Options& o, Io& io) {
     io.Flag("Is authentification socks", o.socksAuthentication, false);
     io.Text("Proxy socks login", o.socksLogin, "");
     io.Text("Proxy socks password", o.socksPassword, "");
+    io.Text("Game site", o.gameSite, kGameSite);
 }
 
 } // namespace
@@ -278,6 +281,7 @@ void ListeOptions::ResetDefaults() {
     socksAuthentication = false;
     socksLogin.clear();
     socksPassword.clear();
+    gameSite = kGameSite;
     leftPlayerFile = kPlayerFile;
     meFile = kPlayerFile;
     rightPlayerFile = kPlayerFile;

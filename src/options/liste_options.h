@@ -71,6 +71,7 @@ public:
     bool socksAuthentication = false;
     std::string socksLogin;
     std::string socksPassword;
+    std::string gameSite; // the web site's address, ending with '/'
     bool useProxy = false;
     bool useSocksProxy = false;
     std::string proxyAddress;

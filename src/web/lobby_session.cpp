@@ -35,6 +35,7 @@ LobbySession::LobbySession(ListeOptions& options, WebEndpoints site)
 // Sign-in and the competition list
 
 bool LobbySession::RefreshCompetitions() {
+    RequestToken();
     const HttpResult result =
         listSlot_.Get(CompetitionListUrl(site_, Values(), Random(kCompetitionListIopRange)));
     if (!result.ok) {
@@ -183,6 +184,7 @@ void LobbySession::Connect() {
     NetControls(false);
     lobbyStopped_ = false;
     connected_ = Values();
+    messagesAck_ = 0;
     pollStep_ = 0;
     lobbyCounter_ = savedCounter_ + 1;
     const int generation = ++generation_;
@@ -225,7 +227,9 @@ void LobbySession::Timer4Timer() {
     if (pollStep_ < kPollCycle) {
         ++pollStep_;
         ++lobbyCounter_;
-        const HttpResult result = messagesSlot_.Get(MessagesUrl(connected_, lobbyCounter_));
+        const std::optional<std::int64_t> ack =
+            connected_.token ? std::optional<std::int64_t>(messagesAck_) : std::nullopt;
+        const HttpResult result = messagesSlot_.Get(MessagesUrl(connected_, lobbyCounter_, ack));
         if (!ReplyIsCurrent(generation)) {
             return;
         }
@@ -267,6 +271,14 @@ void LobbySession::ReadMessagesReply(const std::string& reply) {
     if (tag == ReplyTag::Messages) {
         // A damaged record ends the reading; what came before it is kept.
         for (const aMessage& message : ReadMessages(reply).messages) {
+            // Protected mode sends a message again until it is acknowledged: each counts once.
+            if (connected_.token) {
+                const std::optional<int> number = ParseWebInteger(message.text5);
+                if (number && *number <= messagesAck_) {
+                    continue;
+                }
+                messagesAck_ = std::max<std::int64_t>(messagesAck_, number.value_or(0));
+            }
             messages_.push_back(message);
             if (message.code == aMessage::kSeated) {
                 Seat(message);
@@ -412,10 +424,37 @@ void LobbySession::ClearPhoto() {
 
 // Helpers
 
+void LobbySession::RequestToken() {
+    if (TokenHolds()) {
+        return;
+    }
+    token_.reset();
+    RequestValues v;
+    v.nickname = options_.surname;
+    v.password = options_.password;
+    const HttpResult result = listSlot_.Get(SessionTokenUrl(site_, v));
+    if (!result.ok) {
+        listSlot_.Close();
+        return;
+    }
+    // A server without protected mode refuses the request: the exact protocol is spoken then.
+    if (std::optional<std::string> token = ReadSessionToken(result.body)) {
+        token_ = std::move(*token);
+        tokenAccount_ = {options_.surname, options_.password};
+    }
+}
+
+bool LobbySession::TokenHolds() const {
+    return token_ && tokenAccount_.first == options_.surname && tokenAccount_.second == options_.password;
+}
+
 RequestValues LobbySession::Values() const {
     RequestValues v;
     v.nickname = options_.surname;
     v.password = options_.password;
+    if (TokenHolds()) {
+        v.token = token_;
+    }
     v.serverPort = options_.serverPort;
     if (const cCompetition* competition = CurrentCompetition()) {
         v.competition = competition->name;

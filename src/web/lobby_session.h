@@ -14,10 +14,12 @@
 #include <QTimer>
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace quenlor::web {
@@ -68,6 +70,9 @@ public:
     // True when the server signed the user in.
     bool RefreshCompetitions();
     bool SignedIn() const { return signedIn_; }
+    // The server gave a session token for the nickname and password in the options: every
+    // request carries it in place of the password, and games are played in protected mode.
+    bool ProtectedMode() const { return TokenHolds(); }
     const std::vector<cCompetition>& Competitions() const { return competitions_; }
     const cCompetition* CurrentCompetition() const;
     // The main window's "Sign up" entry: hidden once signed in with a current competition.
@@ -131,6 +136,9 @@ public:
 
 private:
     RequestValues Values() const;
+    // Asks for a session token unless one stands for the options' nickname and password.
+    void RequestToken();
+    bool TokenHolds() const;
     void ReadCompetitionReply(const HttpResult& result);
     void ReadConnectReply(const HttpResult& result);
     void ReadPlayersReply(const std::string& reply);
@@ -155,6 +163,8 @@ private:
 
     // Program-wide web state
     bool signedIn_ = false;
+    std::optional<std::string> token_;
+    std::pair<std::string, std::string> tokenAccount_; // the nickname and password it stands for
     std::vector<cCompetition> competitions_;
     std::optional<std::size_t> current_;
     bool signUpVisible_ = true;
@@ -170,6 +180,7 @@ private:
     int lobbyCounter_ = 0;
     int savedCounter_ = 0;
     int pollStep_ = 0;
+    std::int64_t messagesAck_ = 0; // protected mode: the highest lobby message number read
     bool lobbyStopped_ = false;
     RequestValues connected_;
     QTimer timer4_;

@@ -3,6 +3,7 @@
 
 #include "web/web_escapes.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 
@@ -133,6 +134,20 @@ std::string_view RejectionReason(std::string_view reply) {
         return {};
     }
     return reply.substr(kTagLength, 2);
+}
+
+std::optional<std::string> ReadSessionToken(std::string_view reply) {
+    constexpr std::string_view kHead = "*10:";
+    constexpr std::size_t kTokenLength = 32;
+    if (reply.size() != kHead.size() + kTokenLength + 1 || reply.substr(0, kHead.size()) != kHead ||
+        reply.back() != '*') {
+        return std::nullopt;
+    }
+    const std::string_view token = reply.substr(kHead.size(), kTokenLength);
+    const bool hex = std::all_of(token.begin(), token.end(), [](char c) {
+        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+    });
+    return hex ? std::optional<std::string>(token) : std::nullopt;
 }
 
 bool IsSignInRefused(std::string_view reply) {

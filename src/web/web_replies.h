@@ -27,6 +27,10 @@ std::string_view RejectionReason(std::string_view reply);
 // The competition list's own refusal: the nickname and password were not accepted.
 bool IsSignInRefused(std::string_view reply);
 
+// The session token of a "*10:TOKEN*" reply: 32 hexadecimal characters; none for any other
+// reply (a server without protected mode, a refusal, a damaged reply).
+std::optional<std::string> ReadSessionToken(std::string_view reply);
+
 // A decimal integer filling the whole field (an optional sign, then digits, within 32 bits).
 std::optional<int> ParseWebInteger(std::string_view field);
 

@@ -94,6 +94,24 @@ std::string VersionCheckUrl(const WebEndpoints& site, const RequestValues& v, in
     return SiteRequest(site, "getLastVersion.php", v, iop);
 }
 
+std::string SessionTokenUrl(const WebEndpoints& site, const RequestValues& v) {
+    RequestValues withPassword = v;
+    withPassword.token.reset();
+    return Query(site.SiteBase(), "request.php")
+        .Add("req", "10")
+        .Add("proto", "2")
+        .Account(withPassword)
+        .Finish(withPassword);
+}
+
+std::string SignOutUrl(const WebEndpoints& site, const RequestValues& token) {
+    RequestValues marked = token;
+    if (!marked.token) {
+        marked.token = "";
+    }
+    return Query(site.SiteBase(), "request.php").Add("req", "11").Account(marked).Finish(marked);
+}
+
 std::string ConnectDateTime(double now) {
     // The date alone is the date-time at midnight, which leaves the time out.
     return FormatDateTime(std::floor(now)) + " - " + FormatLongTime(now);

@@ -47,6 +47,10 @@ struct RequestValues {
 // The site's requests. `iop` is a random number below 10000.
 std::string CompetitionListUrl(const WebEndpoints& site, const RequestValues& v, int iop);
 std::string VersionCheckUrl(const WebEndpoints& site, const RequestValues& v, int iop);
+// Protected mode: a session token for the nickname and password (answered "*10:TOKEN*"), and
+// signing out, after which the token is refused. Both mark themselves protected.
+std::string SessionTokenUrl(const WebEndpoints& site, const RequestValues& v);
+std::string SignOutUrl(const WebEndpoints& site, const RequestValues& token);
 
 // The connection's date and time as the connect request sends it (before `FormatToWeb`): the
 // short date in the regional format, " - ", and the time in the regional format.

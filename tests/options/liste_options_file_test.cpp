@@ -139,6 +139,7 @@ const Lines kReadDefaultFile = {
     "Is authentification socks=0",
     "Proxy socks login=",
     "Proxy socks password=",
+    "Game site=http://127.0.0.1:8080/",
 };
 
 TEST(ListeOptionsFileTest, MissingFileGivesReadDefaultsAndIsWrittenComplete) {
@@ -295,7 +296,7 @@ TEST(ListeOptionsFileTest, SaveKeepsWhatOtherCodePutInTheFile) {
     EXPECT_EQ(saved[at("[Statistics]") + 1], "Last match=3");
     // New sections go after the ones already there; the later save adds none.
     EXPECT_LT(at("[Editor]"), at("[Login Parameters]"));
-    EXPECT_EQ(at("Proxy socks password="), at("[Statistics]") - 1);
+    EXPECT_EQ(at("Game site=http://127.0.0.1:8080/"), at("[Statistics]") - 1);
     EXPECT_EQ(saved.back(), "Last match=3");
 }
 

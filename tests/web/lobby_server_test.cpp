@@ -94,6 +94,8 @@ TEST(LobbyOnTheRealServer, TwoPlayersMeetAndAreSeated) {
         ASSERT_EQ(p->signIn.SignInClicked(p->nickname, p->password, false, true, clear),
                   SignInOutcome::SignedIn);
         EXPECT_EQ(p->options.logins[0], (LoginParameter{p->nickname, p->password}));
+        // The server gives a session token: the lobby and the game speak protected mode.
+        EXPECT_TRUE(p->lobby.ProtectedMode());
         ASSERT_NE(p->lobby.CurrentCompetition(), nullptr);
         EXPECT_EQ(p->lobby.CurrentCompetition()->gameLabel, "Martinican block game");
         p->lobby.Shown();
@@ -116,6 +118,7 @@ TEST(LobbyOnTheRealServer, TwoPlayersMeetAndAreSeated) {
         EXPECT_EQ(seat.competition.gameLabel, "Martinican block game");
         EXPECT_EQ(seat.values.serverUrl, server.Site() + "game/");
         EXPECT_EQ(seat.values.nickname, p->nickname);
+        EXPECT_TRUE(seat.values.token.has_value());
         EXPECT_EQ(p->lobby.State(), LobbyState::NotConnected);
         EXPECT_FALSE(p->lobby.Polling());
         EXPECT_TRUE(p->notices.empty()) << p->notices.front();

@@ -253,6 +253,35 @@ TEST_F(ScriptedLobby, ACode5MessageSeatsTheUserAndEndsTheReading) {
     EXPECT_EQ(LobbyRequests().back().first, "02");
 }
 
+TEST_F(ScriptedLobby, WithASessionTokenEveryRequestCarriesItAndResentMessagesCountOnce) {
+    const std::string token = "00112233445566778899aabbccddeeff";
+    server_.Answer("10", "*10:" + token + "*");
+    Connect(kConnected);
+    ASSERT_TRUE(lobby_.ProtectedMode());
+    server_.Queue("5", "*05:[1;Bob;hello;0;3;x]*");
+    server_.Queue("5", "*05:[1;Bob;hello;0;3;x][1;Bob;again;0;4;x]*");
+    lobby_.Timer4Timer();
+    lobby_.Timer4Timer();
+    lobby_.Timer4Timer();
+    ASSERT_EQ(lobby_.Messages().size(), 2u);
+    EXPECT_EQ(lobby_.Messages()[1].text, "again");
+    std::vector<std::string> acks;
+    for (const std::string& t : server_.Targets()) {
+        if (t.find("/game/page0.php") == 0) {
+            EXPECT_EQ(QueryValue(t, "wtoken"), token) << t;
+            EXPECT_EQ(QueryValue(t, "wpassword"), "") << t;
+            EXPECT_EQ(QueryValue(t, "proto"), "2") << t;
+            if (QueryValue(t, "req") == "5") {
+                acks.push_back(QueryValue(t, "wack"));
+            }
+        }
+    }
+    EXPECT_EQ(acks, (std::vector<std::string>{"0", "3", "4"}));
+    // Another password in the options: the token no longer stands for the account.
+    options_.password = "other";
+    EXPECT_FALSE(lobby_.ProtectedMode());
+}
+
 TEST_F(ScriptedLobby, DisconnectAndConnectAgain) {
     Connect(kConnected);
     lobby_.Timer4Timer();

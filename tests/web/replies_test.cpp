@@ -34,6 +34,17 @@ TEST(WebReplies, TagsAndReasons) {
     EXPECT_FALSE(IsSignInRefused("*00:*"));
 }
 
+TEST(WebReplies, SessionTokens) {
+    const std::string token = "0123456789abcdefABCDEF0123456789";
+    EXPECT_EQ(ReadSessionToken("*10:" + token + "*"), token);
+    // A server without protected mode, a refusal, or a damaged token: no token.
+    for (const std::string& reply : {std::string("*rj:rq**"), std::string("*rj:id**"), std::string(""),
+                                     "*10:" + token, "*10:" + token + "0*", "*10:" + token.substr(1) + "g*",
+                                     "*10:" + token + "*x", "*11:" + token + "*"}) {
+        EXPECT_EQ(ReadSessionToken(reply), std::nullopt) << reply;
+    }
+}
+
 TEST(WebReplies, Integers) {
     EXPECT_EQ(ParseWebInteger("42"), 42);
     EXPECT_EQ(ParseWebInteger("-3"), -3);

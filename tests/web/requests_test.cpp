@@ -145,6 +145,14 @@ TEST(WebRequests, ProtectedModeCarriesTheTokenInsteadOfThePassword) {
     EXPECT_NE(quit.find("&scJ0=1&scJ1=0&proto=2"), std::string::npos) << quit;
     // The exact protocol sends no acknowledgement even when one is given.
     EXPECT_EQ(PollUrl(Ordinary(), 5, 6, 41).find("wack"), std::string::npos);
+
+    // The token is asked for with the password, and signing out carries the token alone.
+    const WebEndpoints site("http://example.test:8080");
+    EXPECT_EQ(
+        SessionTokenUrl(site, v),
+        "http://example.test:8080/red/request.php?req=10&proto=2&wsurnom=Jean%20Paul&wpassword=secret1");
+    EXPECT_EQ(SignOutUrl(site, v), "http://example.test:8080/red/request.php?req=11&wsurnom=Jean%20Paul"
+                                   "&wtoken=0123456789abcdef0123456789abcdef&proto=2");
 }
 
 TEST(WebRequests, FramedMessages) {

@@ -18,8 +18,6 @@ namespace quenlor {
 namespace {
 
 constexpr int kHumanSeat = 1;
-// Web games tick slower: the other seats' moves arrive with the poll, every two seconds.
-constexpr int kWebTickInterval = 1200;
 
 bool sameName(const std::string& a, const std::string& b) {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
@@ -365,7 +363,7 @@ void GameLoop::WebRoundDealt() {
     if (!InWebGame()) {
         return;
     }
-    window_.SetTickInterval(kWebTickInterval);
+    window_.SetTickInterval(webTickInterval_);
     window_.ShowFollowingRound(false);
     cpuCountdown = options_.cpuDelay;
     view_.moveReady = false;

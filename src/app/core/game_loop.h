@@ -59,6 +59,8 @@ public:
     bool InWebGame() const { return game_ && game_->webGame != 0 && web_ != nullptr; }
     // The computer chooses the local player's moves in web games (demonstrations and tests).
     void SetWebAutoPlay(bool on) { webAutoPlay_ = on; }
+    // The interval of a web game's ticks; 1200 ms unless a demonstration asks for another.
+    void SetWebTickInterval(int milliseconds) { webTickInterval_ = milliseconds; }
     // Web games are built on the loop's view.
     VueHolder& Holder() { return holder_; }
 
@@ -104,6 +106,8 @@ private:
     std::shared_ptr<Jeu> game_;
     WebTurn* web_ = nullptr;
     bool webAutoPlay_ = false;
+    // Web games tick slower: the other seats' moves arrive with the poll, every two seconds.
+    int webTickInterval_ = 1200;
     int webMovesShown_ = 0;
     KeySequenceWatcher keys_;
     int localTickInterval_ = 500;

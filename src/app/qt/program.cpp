@@ -52,14 +52,20 @@ struct Arguments {
     bool webAutoPlay = false;
 };
 
+bool IsSiteAddress(const std::string& text) {
+    const QUrl url(QString::fromStdString(text), QUrl::StrictMode);
+    return url.isValid() && (url.scheme() == "http" || url.scheme() == "https") && !url.host().isEmpty();
+}
+
 void usage() {
     std::cout
         << "usage: quenlor [--program-folder DIR] [--seed N] [--site URL] [--web-autoplay]\n"
            "  --program-folder DIR  the folder of the data tree and param.ini (default: the program's own)\n"
            "  --seed N              deals the same games every time\n"
-           "  --site URL            the game site for web play (default: "
+           "  --site URL            the game site for web play (default: the \"Game site\" option of\n"
+           "                        param.ini, "
         << web::WebEndpoints::kDefaultSite
-        << ")\n"
+        << " in a new one)\n"
            "  --web-autoplay        starts web play at once: signs in with the remembered account,\n"
            "                        connects to the chosen competition, and the computer plays your\n"
            "                        seat (demonstrations and tests)\n";
@@ -82,9 +88,7 @@ std::optional<Arguments> parse(const QStringList& args, int& exitCode) {
         if ((a == "--program-folder" || a == "--seed" || a == "--site") && i + 1 < args.size()) {
             const QString value = args[++i];
             if (a == "--site") {
-                const QUrl url(value, QUrl::StrictMode);
-                if (!url.isValid() || (url.scheme() != "http" && url.scheme() != "https") ||
-                    url.host().isEmpty()) {
+                if (!IsSiteAddress(value.toStdString())) {
                     std::cerr << "quenlor: --site takes an http:// address, not \"" << value.toStdString()
                               << "\"\n";
                     exitCode = 2;
@@ -158,9 +162,10 @@ int RunProgram(int argc, char** argv, const ProgramSetup& setup) {
     sound.save = [&options] { options.Save(); };
     MainWindow window(options, setup.dialogs ? *setup.dialogs : desktopDialogs,
                       setup.sound ? *setup.sound : sound);
-    if (args->site) {
-        window.SetWebSite(web::WebEndpoints(*args->site));
-    }
+    // The site of the options ("Game site"), unless the command line names another.
+    const std::string site = args->site.value_or(options.gameSite);
+    window.SetWebSite(
+        web::WebEndpoints(IsSiteAddress(site) ? site : std::string(web::WebEndpoints::kDefaultSite)));
     web::ConfigureHttpClient(options);
     window.CreateWindows();
     window.Web().SetAutoPlay(args->webAutoPlay);

@@ -76,6 +76,8 @@ WebPlay::~WebPlay() {
 void WebPlay::SetAutoPlay(bool on) {
     autoPlay_ = on;
     window_.Loop().SetWebAutoPlay(on);
+    // Nobody waits for a person: the demonstration keeps a brisker pace.
+    window_.Loop().SetWebTickInterval(on ? kAutoPlayTick : 1200);
 }
 
 bool WebPlay::InGame() const {
@@ -161,6 +163,10 @@ void WebPlay::DemarrerPartieWeb(const web::SeatedAt& seat) {
     setup.values = seat.values;
     setup.ruleLabel = seat.competition.gameLabel;
     setup.chatAllowed = chatAllowed_;
+    setup.protectedMode = seat.values.token.has_value();
+    if (autoPlay_) {
+        setup.pollInterval = std::chrono::milliseconds(kAutoPlayPoll);
+    }
     setup.programFolder = ProgramFolder();
     greeted_ = false;
     session_ = std::make_unique<web::WebGameSession>(window_.Loop().Holder(), options_, *this, setup);

@@ -22,6 +22,10 @@ class WebPlay : public QObject, public web::WebSessionHost {
     Q_OBJECT
 
 public:
+    // The pace of --web-autoplay: ticks and polls in milliseconds.
+    static constexpr int kAutoPlayTick = 300;
+    static constexpr int kAutoPlayPoll = 500;
+
     WebPlay(MainWindow& window, ListeOptions& options, web::WebEndpoints site);
     ~WebPlay() override;
 
