@@ -2,13 +2,10 @@
 // an account signed up through the site page reads the competition list and connects.
 #include "server/server_process.h"
 #include "web/http_slot.h"
+#include "web/site_form.h"
 #include "web/web_replies.h"
 #include "web/web_requests.h"
 
-#include <QEventLoop>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -16,19 +13,7 @@
 namespace quenlor::web {
 namespace {
 
-// Posts a form the way a browser does and gives the status; redirections are not followed.
-int PostForm(const std::string& url, const QByteArray& form) {
-    QNetworkAccessManager manager;
-    QNetworkRequest request(QUrl(QString::fromStdString(url)));
-    request.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded");
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    request.setTransferTimeout(20000);
-    std::unique_ptr<QNetworkReply> reply(manager.post(request, form));
-    QEventLoop loop;
-    QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    loop.exec();
-    return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-}
+using testing::PostForm;
 
 TEST(RealServer, CompetitionListThenConnect) {
     quenlor::testing::ServerProcess server;

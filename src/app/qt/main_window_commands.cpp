@@ -341,6 +341,10 @@ void MainWindow::CreateWindows() {
     });
     Web();
     connect(browser, &BrowserWindow::competitionSignedUp, this, [this] { Web().RefreshCompetitions(); });
+    connect(browser, &BrowserWindow::accountCreated, this,
+            [this](const QString& nickname, const QString& password) {
+                Web().AccountCreated(nickname, password);
+            });
     Preferences();
     Help();
     Players();

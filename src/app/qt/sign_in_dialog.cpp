@@ -127,6 +127,12 @@ void SignInDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
 }
 
+void SignInDialog::FillAccount(const QString& nickname, const QString& password) {
+    nickname_->setEditText(nickname);
+    password_->setText(password);
+    UpdateButton();
+}
+
 void SignInDialog::UpdateButton() {
     signInButton_->setEnabled(
         web::SignIn::CanSignIn(nickname_->currentText().toStdString(), password_->text().toStdString()));

@@ -30,6 +30,8 @@ public:
 
     // "Sign in" (`BitBtnSELECT`).
     void SignInClick();
+    // The site has just created an account: its nickname and password fill the fields, as if typed.
+    void FillAccount(const QString& nickname, const QString& password);
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -121,7 +121,9 @@ void WebPlay::StartWebmode1Execute() {
         QTimer::singleShot(300, &dialog, [&dialog] { dialog.SignInClick(); });
         autoConnect();
     }
+    signIn_ = &dialog;
     dialog.exec();
+    signIn_ = nullptr;
     if (!session_) {
         localActions();
     }
@@ -249,6 +251,12 @@ void WebPlay::RefreshCompetitions() {
     if (lobby_.State() == web::LobbyState::NotConnected && lobby_.SignedIn()) {
         lobby_.RefreshCompetitions();
         lobbyWindow_->Refresh();
+    }
+}
+
+void WebPlay::AccountCreated(const QString& nickname, const QString& password) {
+    if (signIn_ != nullptr) {
+        signIn_->FillAccount(nickname, password);
     }
 }
 

@@ -16,6 +16,7 @@ namespace quenlor {
 
 class LobbyWindow;
 class MainWindow;
+class SignInDialog;
 class WebChatWindow;
 
 class WebPlay : public QObject, public web::WebSessionHost {
@@ -47,6 +48,8 @@ public:
     void ShowChat();
     // The site says that a competition sign-up went through: the lobby's list is read again.
     void RefreshCompetitions();
+    // The site created an account: an open sign-in dialog takes its nickname and password.
+    void AccountCreated(const QString& nickname, const QString& password);
     void PlaceButton();
 
     web::LobbySession& Lobby() { return lobby_; }
@@ -77,6 +80,7 @@ private:
     ListeOptions& options_;
     web::LobbySession lobby_;
     LobbyWindow* lobbyWindow_;
+    SignInDialog* signIn_ = nullptr; // while the sign-in dialog is open
     WebChatWindow* chat_;
     QPushButton* bitBtn1_;
     std::unique_ptr<web::WebGameSession> session_;
