@@ -118,6 +118,12 @@ public:
         process_.kill();
         process_.waitForFinished(5000);
     }
+    // A stop signal: the program closes as on a log-out; true when it ended with 0.
+    bool Close() {
+        process_.terminate();
+        return process_.waitForFinished(15000) && process_.exitStatus() == QProcess::NormalExit &&
+               process_.exitCode() == 0;
+    }
     const std::string& Nickname() const { return nickname_; }
 
 private:
@@ -192,6 +198,24 @@ TEST(WebPlayProgram, WhenOneProgramDiesTheOtherIsToldThatAPlayerLeft) {
         << cid.Errors();
     Screenshot("web-left");
     EXPECT_TRUE(cid.Winners().empty());
+}
+
+TEST(WebPlayProgram, AProgramClosingDuringAGameTellsTheServerAndTheOtherHearsAtOnce) {
+    testing::ServerProcess server({"--gather-seconds", "3"});
+    ASSERT_FALSE(server.Site().empty()) << "quenlor-server did not start";
+    const web::WebEndpoints site(server.Site());
+    SignUp(site, "Eve", "eve-pass5");
+    SignUp(site, "Fay", "fay-pass6");
+
+    Program eve(server.Site(), "Eve", "eve-pass5", std::nullopt);
+    Program fay(server.Site(), "Fay", "fay-pass6", std::nullopt);
+    ASSERT_TRUE(WaitFor([&] { return eve.Said("web round is dealt") && fay.Said("web round is dealt"); }, 60))
+        << eve.Errors() << fay.Errors();
+    Wait(2000);
+    EXPECT_TRUE(fay.Close());
+    // Well before the server would notice a silent seat (40 s) or the watchdog would (50 s).
+    EXPECT_TRUE(WaitFor([&] { return eve.Said("One of the players have left the game."); }, 15))
+        << eve.Errors();
 }
 
 } // namespace
