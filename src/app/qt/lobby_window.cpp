@@ -1,6 +1,7 @@
 // The web lobby window.
 #include "app/qt/lobby_window.h"
 
+#include "app/qt/link_button.h"
 #include "common/interface_texts.h"
 
 #include <QAction>
@@ -25,18 +26,6 @@ QString uiText(const char* english) {
 
 QString Q(const std::string& text) {
     return QString::fromStdString(text);
-}
-
-// A site link shown as a flat button, so that it takes the focus and the language like any other.
-QPushButton* Link(const char* name, const char* english, QWidget* parent) {
-    auto* link = new QPushButton(uiText(english), parent);
-    link->setObjectName(name);
-    link->setFlat(true);
-    link->setCursor(Qt::PointingHandCursor);
-    QFont font = link->font();
-    font.setUnderline(true);
-    link->setFont(font);
-    return link;
 }
 
 QPushButton* RefreshButton(const char* name, QWidget* parent) {
@@ -74,8 +63,8 @@ LobbyWindow::LobbyWindow(web::LobbySession& lobby, QWidget* parent) : QDialog(pa
     photo_->setObjectName("Image5");
     photo_->setFixedSize(96, 96);
     photo_->setScaledContents(true);
-    auto* photoLink = Link("Label5", "Modify your photo", this);
-    auto* contactLink = Link("Label6", "Modify your contact", this);
+    auto* photoLink = LinkButton("Label5", "Modify your photo", this);
+    auto* contactLink = LinkButton("Label6", "Modify your contact", this);
     auto* refreshPhoto = RefreshButton("BitBtn6", this);
 
     competitions_ = Grid("StringGrid1", 3, this);
@@ -84,7 +73,7 @@ LobbyWindow::LobbyWindow(web::LobbySession& lobby, QWidget* parent) : QDialog(pa
     competitions_->setColumnWidth(1, 140);
     competitions_->setColumnWidth(2, 16);
     competitions_->setContextMenuPolicy(Qt::CustomContextMenu);
-    signUp_ = Link("Label7", "Sign up", this);
+    signUp_ = LinkButton("Label7", "Sign up", this);
     connect_ = new QPushButton(uiText("Connect"), this);
     connect_->setObjectName("BitBtn1");
     disconnect_ = new QPushButton(uiText("Disconnect"), this);

@@ -1,6 +1,7 @@
 // The web sign-in dialog.
 #include "app/qt/sign_in_dialog.h"
 
+#include "app/qt/link_button.h"
 #include "app/qt/lobby_window.h"
 #include "common/interface_texts.h"
 
@@ -17,17 +18,6 @@ namespace {
 
 QString uiText(const char* english) {
     return QString::fromStdString(Tr(english));
-}
-
-QPushButton* Link(const char* name, const char* english, QWidget* parent) {
-    auto* link = new QPushButton(uiText(english), parent);
-    link->setObjectName(name);
-    link->setFlat(true);
-    link->setCursor(Qt::PointingHandCursor);
-    QFont font = link->font();
-    font.setUnderline(true);
-    link->setFont(font);
-    return link;
 }
 
 } // namespace
@@ -49,8 +39,8 @@ SignInDialog::SignInDialog(ListeOptions& options, web::LobbySession& lobby, Lobb
     autoLogin_->setObjectName("CheckBoxAUTOLOGIN");
     remember_ = new QCheckBox(uiText("Remember password"), this);
     remember_->setObjectName("CheckBoxPASSWORD");
-    auto* signUp = Link("Label25", "Sign up", this);
-    auto* forgotten = Link("Label15", "Forgot your password?", this);
+    auto* signUp = LinkButton("Label25", "Sign up", this);
+    auto* forgotten = LinkButton("Label15", "Forgot your password?", this);
     signInButton_ = new QPushButton(uiText("Sign in"), this);
     signInButton_->setObjectName("BitBtnSELECT");
     signInButton_->setDefault(true);
